@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the packages, configures and builds everything into build/, then runs the plug-in's main job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+
+if [ -x scripts/demo.sh ]; then
+  bash scripts/demo.sh
+fi
