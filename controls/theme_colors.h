@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/graphics/color.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tes::control {
+
+using iplug::igraphics::Color;
+
+// A hue and chroma from which colours of any tone are taken.
+struct TonePalette {
+  double hue = 0.0;    // CAM16 hue of the seed, degrees
+  double chroma = 0.0; // CAM16 chroma of the seed
+};
+
+// A control's palette: 16 colours read by entry number, made from a seed colour and a light/dark flag.
+struct ThemeColors {
+  std::array<Color, 16> colors{};
+  bool dark = false;
+  TonePalette accent{};
+};
+
+TonePalette MakeTonePalette(std::uint32_t seedArgb) noexcept;
+ThemeColors MakeThemeColors(std::uint32_t seedArgb, bool dark) noexcept;
+// Computes the 16 entries from `dark`, `accent` and the neutral palette.
+void FillThemeColors(ThemeColors& theme) noexcept;
+
+inline constexpr std::size_t kNumThemes = 9;
+
+// Constants built at load, in declaration order: the neutral palette first, since every palette reads it.
+// They are inline variables so that this order also holds for constants of other files that copy them.
+inline const TonePalette kNeutralPalette = MakeTonePalette(0xFFBABABAu);
+inline const ThemeColors kDefaultTheme = MakeThemeColors(0xFF48C4FFu, false);
+std::array<ThemeColors, kNumThemes> MakeThemes() noexcept;
+inline const std::array<ThemeColors, kNumThemes> kThemes = MakeThemes();
+inline constexpr std::array<std::string_view, kNumThemes> kThemeNames{
+  "blue", "orange", "green", "pink", "blue (dark)", "purple (dark)", "teal (dark)", "red (dark)", "gold (dark)",
+};
+
+} // namespace tes::control
