@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <utility>
@@ -110,6 +111,8 @@ struct DelayChangeCase {
   DelayProtocol::Message message;
   std::size_t expectedDelay;
 };
+
+void PrintTo(const DelayChangeCase& test, std::ostream* out) { *out << test.name; }
 
 class DelayChange : public testing::TestWithParam<DelayChangeCase> {};
 
