@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <ostream>
 
 namespace tes::dsp {
 namespace {
@@ -48,6 +49,11 @@ struct ResponseCase {
   double cutoff;
   double hz;
 };
+
+void PrintTo(const ResponseCase& test, std::ostream* out) {
+  *out << "type " << test.type << ", " << test.sampleRate << " Hz rate, cut-off " << test.cutoff << " Hz, at "
+       << test.hz << " Hz";
+}
 
 class StateVariableResponse : public testing::TestWithParam<ResponseCase> {};
 

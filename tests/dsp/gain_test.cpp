@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct GlideCase {
   double sampleRate;
   std::size_t calls;
 };
+
+void PrintTo(const GlideCase& test, std::ostream* out) { *out << test.sampleRate << " Hz"; }
 
 class FilteredSmootherGlide : public testing::TestWithParam<GlideCase> {};
 
@@ -136,16 +139,22 @@ protected:
       }
     }
   }
+
+  // Processes one block of a ramp and expects it scaled by a fresh smoother gliding from 1.0 to `target`.
+  static void ExpectBlockGlidesFromUnity(Gain<double>& gain, double target, std::size_t frames) {
+    const auto input = Ramp(2, frames);
+    MultiChannelBuffer<double> output(2, frames);
+    gain.Process({frames, &input, &output, nullptr});
+    FilteredSmoother<double> reference(kRate);
+    reference.SetTarget(target);
+    ExpectScaled(input, output, frames, reference);
+  }
 };
 
 TEST_F(GainTest, StartsAtUnity) {
   Gain<double> gain = MakeGain();
-  const auto input = Ramp(2, kMaxFrames);
-  MultiChannelBuffer<double> output(2, kMaxFrames);
   gain.DrainMessages();
-  gain.Process({kMaxFrames, &input, &output, nullptr});
-  FilteredSmoother<double> reference(kRate);
-  ExpectScaled(input, output, kMaxFrames, reference);
+  ExpectBlockGlidesFromUnity(gain, 1.0, kMaxFrames);
 }
 
 TEST_F(GainTest, PushedTargetGlidesFromTheNextBlockAndTheLastPushWins) {
@@ -170,27 +179,16 @@ TEST_F(GainTest, PushedTargetGlidesFromTheNextBlockAndTheLastPushWins) {
 
 TEST_F(GainTest, HandleMessageRestartsTheGlideAtOnce) {
   Gain<double> gain = MakeGain();
-  const auto input = Ramp(1, kMaxFrames);
-  MultiChannelBuffer<double> output(1, kMaxFrames);
   gain.HandleMessage(SetGain<double>{0.25});
-  gain.Process({kMaxFrames, &input, &output, nullptr});
-  FilteredSmoother<double> reference(kRate);
-  reference.SetTarget(0.25);
-  ExpectScaled(input, output, kMaxFrames, reference);
+  ExpectBlockGlidesFromUnity(gain, 0.25, kMaxFrames);
 }
 
 TEST_F(GainTest, ZeroFramesLeaveTheSmootherAlone) {
   Gain<double> gain = MakeGain();
-  const auto input = Ramp(2, kMaxFrames);
-  MultiChannelBuffer<double> output(2, kMaxFrames);
   gain.PushMessage(SetGain<double>{0.5});
   gain.DrainMessages();
-  gain.Process({0, &input, &output, nullptr});
-  EXPECT_EQ(output.GetChannel(0)[0], 0.0);
-  gain.Process({kMaxFrames, &input, &output, nullptr});
-  FilteredSmoother<double> reference(kRate);
-  reference.SetTarget(0.5);
-  ExpectScaled(input, output, kMaxFrames, reference);
+  ExpectBlockGlidesFromUnity(gain, 0.5, 0);
+  ExpectBlockGlidesFromUnity(gain, 0.5, kMaxFrames);
 }
 
 TEST_F(GainTest, InPlaceMatchesSeparateBuffers) {
@@ -214,14 +212,9 @@ TEST_F(GainTest, InPlaceMatchesSeparateBuffers) {
 
 TEST_F(GainTest, BlockLongerThanMaxFramesIsProcessedWhole) {
   Gain<double> gain = MakeGain(16);
-  const auto input = Ramp(2, 100);
-  MultiChannelBuffer<double> output(2, 100);
   gain.PushMessage(SetGain<double>{2.0});
   gain.DrainMessages();
-  gain.Process({100, &input, &output, nullptr});
-  FilteredSmoother<double> reference(kRate);
-  reference.SetTarget(2.0);
-  ExpectScaled(input, output, 100, reference);
+  ExpectBlockGlidesFromUnity(gain, 2.0, 100);
 }
 
 TEST_F(GainTest, MovedGainKeepsItsTarget) {
@@ -229,13 +222,8 @@ TEST_F(GainTest, MovedGainKeepsItsTarget) {
   source.PushMessage(SetGain<double>{0.5});
   Gain<double> gain = MakeGain();
   gain = std::move(source);
-  const auto input = Ramp(1, kMaxFrames);
-  MultiChannelBuffer<double> output(1, kMaxFrames);
   gain.DrainMessages();
-  gain.Process({kMaxFrames, &input, &output, nullptr});
-  FilteredSmoother<double> reference(kRate);
-  reference.SetTarget(0.5);
-  ExpectScaled(input, output, kMaxFrames, reference);
+  ExpectBlockGlidesFromUnity(gain, 0.5, kMaxFrames);
 }
 
 TEST_F(GainTest, AudioPathAllocatesNothing) {
