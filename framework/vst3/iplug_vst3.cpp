@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace iplug {
@@ -95,6 +96,10 @@ void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOut
   ApplyParamChanges(changes);
   if (nFrames < 0)
     return;
+  if (nFrames == 0) {
+    ProcessEmptyBlock(nInputs, nOutputs);
+    return;
+  }
   const int usableInputs = UsableChannelCount(inputs, nInputs);
   const int usableOutputs = UsableChannelCount(outputs, nOutputs);
   if (usableInputs < 0 || usableOutputs < 0 || (nFrames > 0 && BlockSize() <= 0)) {
@@ -104,15 +109,35 @@ void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOut
   }
   SetChannelConnections(usableInputs, usableOutputs);
 
-  const bool bypass = HostBypassed();
-  if (bypass && !lastHostBypassed)
-    LatencyLine().ClearFromAudioThread(); // the bypass path starts from silence, not stale audio
-  lastHostBypassed = bypass;
-  if (bypass) {
+  if (UpdateHostBypass()) {
     LatencyLine().Process(inputs, usableInputs, outputs, usableOutputs, nFrames);
     return;
   }
   ProcessInPieces(inputs, usableInputs, outputs, usableOutputs, nFrames);
+}
+
+bool IPlugVST3::UpdateHostBypass() noexcept {
+  const bool bypass = HostBypassed();
+  if (bypass && !lastHostBypassed)
+    LatencyLine().ClearFromAudioThread(); // the bypass path starts from silence, not stale audio
+  lastHostBypassed = bypass;
+  return bypass;
+}
+
+// Hosts send blocks of no frames to deliver parameter changes, often without buffers. The plug-in still
+// gets its block (it may apply queued work at block start), with pointers it must not read.
+void IPlugVST3::ProcessEmptyBlock(int nInputs, int nOutputs) noexcept {
+  if (UpdateHostBypass())
+    return;
+  const int inputs = std::clamp(nInputs, 0, kMaxProcessChannels);
+  const int outputs = std::clamp(nOutputs, 0, kMaxProcessChannels);
+  double unused = 0.0;
+  double* inputPointers[kMaxProcessChannels];
+  double* outputPointers[kMaxProcessChannels];
+  std::fill(std::begin(inputPointers), std::end(inputPointers), &unused);
+  std::fill(std::begin(outputPointers), std::end(outputPointers), &unused);
+  SetChannelConnections(inputs, outputs);
+  ProcessBlock(inputPointers, outputPointers, 0);
 }
 
 void IPlugVST3::ProcessInPieces(double** inputs, int nInputs, double** outputs, int nOutputs,

@@ -61,7 +61,8 @@ public:
   // OnParamChange with kHost, and shown by the editor at its next frame), then the audio: while the host
   // bypass is on through the latency delay line, else through ProcessBlock in pieces of at most
   // BlockSize() frames. A null channel array or channel pointer, more than kMaxProcessChannels channels
-  // or no set-up: silence on every output channel that has a pointer. Allocates nothing.
+  // or no set-up: silence on every output channel that has a pointer. A block of 0 frames reaches
+  // ProcessBlock (unless bypassed) whatever the buffers. Allocates nothing.
   void Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                std::span<const ParamChange> changes) noexcept;
 
@@ -98,6 +99,8 @@ protected:
 
 private:
   void ApplyParamChanges(std::span<const ParamChange> changes) noexcept;
+  bool UpdateHostBypass() noexcept;
+  void ProcessEmptyBlock(int nInputs, int nOutputs) noexcept;
   void ProcessInPieces(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames) noexcept;
 
   VST3HostHooks hostHooks;
