@@ -14,6 +14,12 @@ enum ERoute : int { kInput = 0, kOutput = 1 };
 // audio callbacks. A binding sets the values through the protected setters.
 class IPlugProcessor {
 public:
+  // The most frames the DSP is built for; a binding clamps the host's maximum block size to it and longer
+  // host blocks are processed in pieces.
+  static constexpr int kMaxDspBlockSize = 8192;
+  // The most channels a host block may bring; a block with more is answered with silence.
+  static constexpr int kMaxProcessChannels = 64;
+
   // Throws std::invalid_argument when config.channelIO is not "<inputs>-<outputs>" with counts 0..64.
   explicit IPlugProcessor(const PluginConfig& config);
   virtual ~IPlugProcessor();
@@ -52,7 +58,20 @@ protected:
   void SetChannelConnections(int inputs, int outputs) noexcept;
   LatencyDelayLine& LatencyLine() noexcept { return latencyLine; }
 
+  // audio thread: one host block, for a binding's process call. A null channel array or channel pointer,
+  // more than kMaxProcessChannels channels or no block size yet: silence on every output channel that has
+  // a pointer, ProcessBlock not called. While hostBypassed: the inputs through the latency delay line
+  // (cleared when the bypass begins), ProcessBlock not called. Otherwise ProcessBlock with the
+  // connected channel counts set, in pieces of at most BlockSize() frames. A block of 0 frames reaches
+  // ProcessBlock (unless bypassed) whatever the buffers, with pointers it must not read. Allocates nothing.
+  void ProcessHostBlock(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
+                        bool hostBypassed) noexcept;
+
 private:
+  bool UpdateHostBypass(bool hostBypassed) noexcept;
+  void ProcessEmptyBlock(int nInputs, int nOutputs, bool hostBypassed) noexcept;
+  void ProcessInPieces(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames) noexcept;
+
   int inputChannels = 0;
   int outputChannels = 0;
   std::atomic<double> sampleRate{48000.0};
@@ -61,6 +80,7 @@ private:
   std::atomic<int> connectedOutputs{0};
   std::atomic<int> latency{0};
   LatencyDelayLine latencyLine;
+  bool lastHostBypassed = false; // audio thread only
 };
 
 } // namespace iplug

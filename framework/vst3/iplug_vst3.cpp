@@ -3,36 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 namespace iplug {
-namespace {
-
-// The channel count a host's channel array stands for, or -1 when it cannot be used.
-int UsableChannelCount(double* const* channels, int count) noexcept {
-  if (count <= 0)
-    return 0;
-  if (channels == nullptr || count > IPlugVST3::kMaxProcessChannels)
-    return -1;
-  for (int c = 0; c < count; ++c) {
-    if (channels[c] == nullptr)
-      return -1;
-  }
-  return count;
-}
-
-void SilenceOutputs(double* const* outputs, int nOutputs, int nFrames) noexcept {
-  if (outputs == nullptr || nFrames <= 0)
-    return;
-  const int count = std::min(nOutputs, IPlugVST3::kMaxProcessChannels);
-  for (int c = 0; c < count; ++c) {
-    if (outputs[c] != nullptr)
-      std::fill(outputs[c], outputs[c] + nFrames, 0.0);
-  }
-}
-
-} // namespace
 
 IPlugVST3::IPlugVST3(const PluginConfig& config) : IPlugAPIBase(config), IPlugProcessor(config) {}
 
@@ -94,68 +67,7 @@ void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept
 void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         std::span<const ParamChange> changes) noexcept {
   ApplyParamChanges(changes);
-  if (nFrames < 0)
-    return;
-  if (nFrames == 0) {
-    ProcessEmptyBlock(nInputs, nOutputs);
-    return;
-  }
-  const int usableInputs = UsableChannelCount(inputs, nInputs);
-  const int usableOutputs = UsableChannelCount(outputs, nOutputs);
-  if (usableInputs < 0 || usableOutputs < 0 || (nFrames > 0 && BlockSize() <= 0)) {
-    SetChannelConnections(0, 0);
-    SilenceOutputs(outputs, nOutputs, nFrames);
-    return;
-  }
-  SetChannelConnections(usableInputs, usableOutputs);
-
-  if (UpdateHostBypass()) {
-    LatencyLine().Process(inputs, usableInputs, outputs, usableOutputs, nFrames);
-    return;
-  }
-  ProcessInPieces(inputs, usableInputs, outputs, usableOutputs, nFrames);
-}
-
-bool IPlugVST3::UpdateHostBypass() noexcept {
-  const bool bypass = HostBypassed();
-  if (bypass && !lastHostBypassed)
-    LatencyLine().ClearFromAudioThread(); // the bypass path starts from silence, not stale audio
-  lastHostBypassed = bypass;
-  return bypass;
-}
-
-// Hosts send blocks of no frames to deliver parameter changes, often without buffers. The plug-in still
-// gets its block (it may apply queued work at block start), with pointers it must not read.
-void IPlugVST3::ProcessEmptyBlock(int nInputs, int nOutputs) noexcept {
-  if (UpdateHostBypass())
-    return;
-  const int inputs = std::clamp(nInputs, 0, kMaxProcessChannels);
-  const int outputs = std::clamp(nOutputs, 0, kMaxProcessChannels);
-  double unused = 0.0;
-  double* inputPointers[kMaxProcessChannels];
-  double* outputPointers[kMaxProcessChannels];
-  std::fill(std::begin(inputPointers), std::end(inputPointers), &unused);
-  std::fill(std::begin(outputPointers), std::end(outputPointers), &unused);
-  SetChannelConnections(inputs, outputs);
-  ProcessBlock(inputPointers, outputPointers, 0);
-}
-
-void IPlugVST3::ProcessInPieces(double** inputs, int nInputs, double** outputs, int nOutputs,
-                                int nFrames) noexcept {
-  const int maxPiece = BlockSize();
-  if (nFrames <= maxPiece) {
-    ProcessBlock(inputs, outputs, nFrames);
-    return;
-  }
-  double* inputPiece[kMaxProcessChannels];
-  double* outputPiece[kMaxProcessChannels];
-  for (int offset = 0; offset < nFrames; offset += maxPiece) {
-    for (int c = 0; c < nInputs; ++c)
-      inputPiece[c] = inputs[c] + offset;
-    for (int c = 0; c < nOutputs; ++c)
-      outputPiece[c] = outputs[c] + offset;
-    ProcessBlock(inputPiece, outputPiece, std::min(maxPiece, nFrames - offset));
-  }
+  ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());
 }
 
 bool IPlugVST3::GetState(ByteChunk& state) const {

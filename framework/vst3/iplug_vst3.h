@@ -29,11 +29,6 @@ struct VST3ParamInfo {
 // host-bypass parameter follows them (id ParamCount()).
 class IPlugVST3 : public IPlugAPIBase, public IPlugProcessor {
 public:
-  // The most frames the DSP is built for; longer host blocks are processed in pieces.
-  static constexpr int kMaxDspBlockSize = 8192;
-  // The most channels a bus may bring; a block with more is answered with silence.
-  static constexpr int kMaxProcessChannels = 64;
-
   explicit IPlugVST3(const PluginConfig& config);
   ~IPlugVST3() override;
 
@@ -58,11 +53,8 @@ public:
   bool IsProcessing() const noexcept { return processing.load(std::memory_order_relaxed); }
 
   // audio thread: IAudioProcessor::process. Applies the block's parameter changes (each stored, then
-  // OnParamChange with kHost, and shown by the editor at its next frame), then the audio: while the host
-  // bypass is on through the latency delay line, else through ProcessBlock in pieces of at most
-  // BlockSize() frames. A null channel array or channel pointer, more than kMaxProcessChannels channels
-  // or no set-up: silence on every output channel that has a pointer. A block of 0 frames reaches
-  // ProcessBlock (unless bypassed) whatever the buffers. Allocates nothing.
+  // OnParamChange with kHost, and shown by the editor at its next frame), then the audio through
+  // ProcessHostBlock with the host bypass. Allocates nothing.
   void Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                std::span<const ParamChange> changes) noexcept;
 
@@ -99,15 +91,11 @@ protected:
 
 private:
   void ApplyParamChanges(std::span<const ParamChange> changes) noexcept;
-  bool UpdateHostBypass() noexcept;
-  void ProcessEmptyBlock(int nInputs, int nOutputs) noexcept;
-  void ProcessInPieces(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames) noexcept;
 
   VST3HostHooks hostHooks;
   std::atomic<bool> active{false};
   std::atomic<bool> processing{false};
   std::atomic<bool> hostBypassed{false};
-  bool lastHostBypassed = false; // audio thread only
 };
 
 } // namespace iplug
