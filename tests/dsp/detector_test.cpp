@@ -56,7 +56,8 @@ public:
       }
     };
     const auto after = [&](std::size_t first, std::size_t count) {
-      std::copy_n(reductionVector.begin(), count, result.reduction.begin() + static_cast<std::ptrdiff_t>(first));
+      std::copy_n(reductionVector.begin(), count,
+                  result.reduction.begin() + static_cast<std::ptrdiff_t>(first));
       // Beyond the block the vector holds 1.0.
       for (std::size_t j = count; j < maxFrames; ++j) {
         ASSERT_EQ(reductionVector[j], 1.0) << "frame " << j << " of the vector after a block of " << count;
