@@ -457,9 +457,7 @@ TEST(Detector, HandlingAndProcessingAllocateNothing) {
   const Signal input = test::RandomSignal(15, 2, 128, 3.0);
   MultiChannelBuffer<double> in(2, 128);
   MultiChannelBuffer<double> out(2, 128);
-  for (std::size_t c = 0; c < 2; ++c) {
-    std::copy(input[c].begin(), input[c].end(), in.GetChannel(c).begin());
-  }
+  test::LoadFrames(input, 0, 128, in);
   test::AllocationGuard guard;
   for (const Message& m : {Message{SetAttackSamples{60}}, Message{SetReleaseSamples{900}},
                            Message{SetHoldSamples{20}}, Message{SetThreshold<double>{0.5}}}) {

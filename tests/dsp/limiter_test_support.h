@@ -80,6 +80,14 @@ inline Signal Sine(std::size_t channels, std::size_t frames, double period, doub
   return Bursts(channels, frames, frames, 0, period, peak);
 }
 
+// Copies frames [first, first + count) of every channel of `signal` to the start of `buffer`.
+inline void LoadFrames(const Signal& signal, std::size_t first, std::size_t count,
+                       dsp::IMultiChannelBuffer<double>& buffer) {
+  for (std::size_t c = 0; c < signal.size(); ++c) {
+    std::copy_n(signal[c].begin() + static_cast<std::ptrdiff_t>(first), count, buffer.GetChannel(c).begin());
+  }
+}
+
 using LimiterUnit = dsp::IAudioProcessor<double, dsp::LimiterProtocol>;
 
 // Called with the first frame of a block and its length.
@@ -96,9 +104,7 @@ inline Signal RunInBlocks(LimiterUnit& unit, const Signal& input, std::size_t bl
   Signal output = Silence(outputChannels, frames);
   for (std::size_t first = 0; first < frames; first += blockFrames) {
     const std::size_t count = std::min(blockFrames, frames - first);
-    for (std::size_t c = 0; c < input.size(); ++c) {
-      std::copy_n(input[c].begin() + static_cast<std::ptrdiff_t>(first), count, in.GetChannel(c).begin());
-    }
+    LoadFrames(input, first, count, in);
     if (beforeBlock) {
       beforeBlock(first, count);
     }

@@ -240,10 +240,7 @@ TEST(LookAheadLimiter, AppliesPushedMessagesToBothPartsAtTheNextDrain) {
     MultiChannelBuffer<double> delayed(2, kMaxFrames);
     MultiChannelBuffer<double> expected(2, kMaxFrames);
     for (std::size_t block = 0; block < 4; ++block) {
-      for (std::size_t ch = 0; ch < 2; ++ch) {
-        std::copy_n(input[ch].begin() + static_cast<std::ptrdiff_t>(block * kMaxFrames), kMaxFrames,
-                    in.GetChannel(ch).begin());
-      }
+      test::LoadFrames(input, block * kMaxFrames, kMaxFrames, in);
       if (block == 1) {
         rig.limiter.PushMessage(c.message); // not drained before this block
       }
@@ -323,11 +320,8 @@ TEST(LookAheadLimiter, ProcessesInPlace) {
   MultiChannelBuffer<double> out(2, kMaxFrames);
   MultiChannelBuffer<double> shared(2, kMaxFrames);
   for (std::size_t block = 0; block < 4; ++block) {
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-      std::copy_n(input[ch].begin() + static_cast<std::ptrdiff_t>(block * kMaxFrames), kMaxFrames,
-                  in.GetChannel(ch).begin());
-      std::copy_n(in.GetChannel(ch).begin(), kMaxFrames, shared.GetChannel(ch).begin());
-    }
+    test::LoadFrames(input, block * kMaxFrames, kMaxFrames, in);
+    test::LoadFrames(input, block * kMaxFrames, kMaxFrames, shared);
     separate.limiter.Process({kMaxFrames, &in, &out, nullptr});
     inPlace.limiter.Process({kMaxFrames, &shared, &shared, nullptr});
     for (std::size_t ch = 0; ch < 2; ++ch) {
@@ -345,9 +339,7 @@ TEST(LookAheadLimiter, AudioPathAllocatesNothing) {
   const Signal input = test::RandomSignal(71, 2, kMaxFrames, 4.0);
   MultiChannelBuffer<double> in(2, kMaxFrames);
   MultiChannelBuffer<double> out(2, kMaxFrames);
-  for (std::size_t ch = 0; ch < 2; ++ch) {
-    std::copy(input[ch].begin(), input[ch].end(), in.GetChannel(ch).begin());
-  }
+  test::LoadFrames(input, 0, kMaxFrames, in);
   const Message messages[] = {SetAttackSamples{500}, SetReleaseSamples{9000}, SetHoldSamples{40},
                               SetThreshold<double>{0.25}, SetOutputGain<double>{0.8}, std::monostate{}};
   test::AllocationGuard guard;
