@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"middle_attack_odd_blocks", {48, 100}, {73, 0, 500, 0.5, 77}},
         RangeCase{"long_hold_long_release", {48, 100}, {60, 400, 5000, 0.7, 256}},
         RangeCase{"instant_release", {48, 100}, {48, 0, 0, 0.9, 512}},
-        RangeCase{"tiny_windows", {2, 5}, {3, 1, 1, 0.25, 1}},
+        RangeCase{"tiny_windows", {2, 5}, {3, 1, 1, 0.25, 5}},
         RangeCase{"model_geometry_at_192k", {384, 771}, {600, 96, 19200, 0.5, 512}}),
     [](const auto& info) { return std::string(info.param.name); });
 
