@@ -1,13 +1,13 @@
 #include "dsp/detector.h"
 
-#include "dsp/delay_room.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <variant>
+
+#include "dsp/delay_room.h"
 
 namespace tes::dsp {
 namespace {

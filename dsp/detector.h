@@ -25,8 +25,9 @@ struct RunningMean {
   // history: room for `frames` values, overwritten (it receives the inputs leaving the window).
   void Process(double* values, double* history, std::size_t frames) noexcept;
 
-  // audio thread. A new window that keeps the current mean. lastInput is the input of the latest Step:
-  // it seeds the fresh sum, so the first refresh after the change sums exactly `window` inputs.
+  // audio thread. A new window that keeps the current mean. lastInput is the latest input processed: it
+  // seeds the fresh sum, so that the first refresh after the change sums exactly `window` inputs (a fresh
+  // sum started from 0 would miss one and pull the mean down for a window).
   void SetWindow(std::size_t newWindow, double lastInput) noexcept;
 
   std::size_t window;   // length of the mean, samples, at least 1
