@@ -1,6 +1,7 @@
 #include "framework/graphics/cairo_painter.h"
 
 #include "framework/graphics/font_library.h"
+#include "framework/graphics/gradient_cache.h"
 #include "framework/graphics/svg_document.h"
 
 #include <cairo.h>
@@ -91,10 +92,15 @@ bool Visible(float opacity) noexcept { return opacity > 0.f; }
 
 } // namespace
 
-void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) {
+void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
+               GradientCache* cache) {
   if (path.IsEmpty() || !Visible(opacity)) return;
   AppendPath(context, path);
-  SetSource(context, pattern, opacity);
+  cairo_pattern_t* cached = cache ? cache->SourceFor(context, pattern, opacity) : nullptr;
+  if (cached)
+    cairo_set_source(context, cached);
+  else
+    SetSource(context, pattern, opacity);
   cairo_set_fill_rule(context,
                       options.mFillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_fill(context);

@@ -8,7 +8,11 @@ namespace iplug::igraphics {
 
 // Paints target calls onto a Cairo context whose transform maps points to device pixels. Shared by every
 // Cairo-backed target (off-screen image, window).
-void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity);
+class GradientCache;
+
+// `cache` (may be null) speeds up repeated radial gradient fills.
+void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
+               GradientCache* cache = nullptr);
 void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
                  const StrokeOptions& options, float opacity);
 void CairoText(cairo_t* context, const TextRun& run, float opacity);

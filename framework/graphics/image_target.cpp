@@ -21,6 +21,7 @@ void ImageTarget::SetSize(int width, int height, float scale) {
   if (!(scale > 0.f) || !std::isfinite(scale)) scale = 1.f;
   const int pixelWidth = std::max(1, static_cast<int>(std::lround(std::max(width, 1) * scale)));
   const int pixelHeight = std::max(1, static_cast<int>(std::lround(std::max(height, 1) * scale)));
+  if (scale != mScale) mGradients.Clear();
   mScale = scale;
   if (mSurface && pixelWidth == mPixelWidth && pixelHeight == mPixelHeight) return;
   cairo_destroy(mContext);
@@ -43,7 +44,7 @@ void ImageTarget::BeginFrame() {
 void ImageTarget::EndFrame() { cairo_surface_flush(mSurface); }
 
 void ImageTarget::Fill(DrawOp, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) {
-  CairoFill(mContext, path, pattern, options, opacity);
+  CairoFill(mContext, path, pattern, options, opacity, &mGradients);
 }
 
 void ImageTarget::Stroke(DrawOp, const Path& path, const Pattern& pattern, float thickness,
