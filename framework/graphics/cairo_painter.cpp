@@ -53,6 +53,20 @@ cairo_extend_t ToCairo(PatternExtend extend) noexcept {
   return CAIRO_EXTEND_PAD;
 }
 
+} // namespace
+
+cairo_pattern_t* CreateCairoGradient(const Pattern& pattern, float opacity) {
+  cairo_pattern_t* gradient =
+      pattern.mType == PatternType::Linear
+          ? cairo_pattern_create_linear(pattern.mX1, pattern.mY1, pattern.mX2, pattern.mY2)
+          : cairo_pattern_create_radial(pattern.mX1, pattern.mY1, 0.0, pattern.mX1, pattern.mY1, pattern.mRadius);
+  for (const ColorStop& stop : pattern.mStops) AddStop(gradient, stop, opacity);
+  cairo_pattern_set_extend(gradient, ToCairo(pattern.mExtend));
+  return gradient;
+}
+
+namespace {
+
 // Sets the context's source; the blend weight scales every stop's alpha.
 void SetSource(cairo_t* context, const Pattern& pattern, float opacity) {
   if (pattern.mType == PatternType::Solid || pattern.mStops.size() < 2) {
@@ -60,12 +74,7 @@ void SetSource(cairo_t* context, const Pattern& pattern, float opacity) {
     cairo_set_source_rgba(context, Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A) * opacity);
     return;
   }
-  cairo_pattern_t* source =
-      pattern.mType == PatternType::Linear
-          ? cairo_pattern_create_linear(pattern.mX1, pattern.mY1, pattern.mX2, pattern.mY2)
-          : cairo_pattern_create_radial(pattern.mX1, pattern.mY1, 0.0, pattern.mX1, pattern.mY1, pattern.mRadius);
-  for (const ColorStop& stop : pattern.mStops) AddStop(source, stop, opacity);
-  cairo_pattern_set_extend(source, ToCairo(pattern.mExtend));
+  cairo_pattern_t* source = CreateCairoGradient(pattern, opacity);
   cairo_set_source(context, source);
   cairo_pattern_destroy(source);
 }

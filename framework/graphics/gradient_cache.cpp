@@ -1,5 +1,7 @@
 #include "framework/graphics/gradient_cache.h"
 
+#include "framework/graphics/cairo_painter.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -25,25 +27,13 @@ std::array<int, 4> DeviceFillBox(cairo_t* context) {
   return {left, top, right - left, bottom - top};
 }
 
-double Channel(int value) noexcept { return std::clamp(value, 0, 255) / 255.0; }
-
 // The gradient as Cairo would paint it, for the whole box.
 cairo_pattern_t* RenderGradient(const Pattern& pattern, float opacity, const cairo_matrix_t& userToImage,
                                 int width, int height) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* context = cairo_create(image);
   cairo_set_matrix(context, &userToImage);
-  cairo_pattern_t* gradient =
-      cairo_pattern_create_radial(pattern.mX1, pattern.mY1, 0.0, pattern.mX1, pattern.mY1, pattern.mRadius);
-  for (const ColorStop& stop : pattern.mStops) {
-    const Color& c = stop.mColor;
-    cairo_pattern_add_color_stop_rgba(gradient, std::clamp(stop.mOffset, 0.f, 1.f), Channel(c.R), Channel(c.G),
-                                      Channel(c.B), Channel(c.A) * opacity);
-  }
-  cairo_pattern_set_extend(gradient, pattern.mExtend == PatternExtend::Pad ? CAIRO_EXTEND_PAD
-                                     : pattern.mExtend == PatternExtend::Reflect ? CAIRO_EXTEND_REFLECT
-                                     : pattern.mExtend == PatternExtend::Repeat ? CAIRO_EXTEND_REPEAT
-                                                                                 : CAIRO_EXTEND_NONE);
+  cairo_pattern_t* gradient = CreateCairoGradient(pattern, opacity);
   cairo_set_source(context, gradient);
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_paint(context);

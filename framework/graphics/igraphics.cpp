@@ -40,11 +40,7 @@ IControl* IGraphics::AttachControl(std::unique_ptr<IControl> control, int tag) {
   attached->SetTag(tag);
   attached->SetGroup(kThemeGroup);
   mControls.push_back(std::move(control));
-  attached->OnInit();
-  attached->OnResize();
-  attached->OnRescale();
-  attached->OnAttached();
-  mForceRedraw = true;
+  RunAttachHooks(*attached);
   return attached;
 }
 
@@ -54,12 +50,16 @@ IPanelControl* IGraphics::AttachBackgroundPanel(const Pattern& pattern) {
   IPanelControl* attached = panel.get();
   attached->SetGraphics(this, mDelegate);
   mControls.insert(mControls.begin(), std::move(panel));
-  attached->OnInit();
-  attached->OnResize();
-  attached->OnRescale();
-  attached->OnAttached();
-  mForceRedraw = true;
+  RunAttachHooks(*attached);
   return attached;
+}
+
+void IGraphics::RunAttachHooks(IControl& control) {
+  control.OnInit();
+  control.OnResize();
+  control.OnRescale();
+  control.OnAttached();
+  mForceRedraw = true;
 }
 
 IControl* IGraphics::GetControlWithTag(int tag) const noexcept {

@@ -157,6 +157,7 @@ public:
   void SendParameterValueFromControl(const IControl& control);
 
 private:
+  void RunAttachHooks(IControl& control);
   void DrawShape(DrawOp op, const Path& path, const Color& color, const Blend* blend, float thickness);
   void RunAnimations();
   void BeginGesture(const IControl& control);
