@@ -1,7 +1,7 @@
 #include "framework/graphics/cairo_painter.h"
 
 #include "framework/graphics/font_library.h"
-#include "framework/graphics/gradient_cache.h"
+#include "framework/graphics/raster_cache.h"
 #include "framework/graphics/svg_document.h"
 
 #include <cairo.h>
@@ -53,8 +53,6 @@ cairo_extend_t ToCairo(PatternExtend extend) noexcept {
   return CAIRO_EXTEND_PAD;
 }
 
-} // namespace
-
 cairo_pattern_t* CreateCairoGradient(const Pattern& pattern, float opacity) {
   cairo_pattern_t* gradient =
       pattern.mType == PatternType::Linear
@@ -64,8 +62,6 @@ cairo_pattern_t* CreateCairoGradient(const Pattern& pattern, float opacity) {
   cairo_pattern_set_extend(gradient, ToCairo(pattern.mExtend));
   return gradient;
 }
-
-namespace {
 
 // Sets the context's source; the blend weight scales every stop's alpha.
 void SetSource(cairo_t* context, const Pattern& pattern, float opacity) {
@@ -99,25 +95,15 @@ cairo_line_join_t ToCairo(LineJoin join) noexcept {
 
 bool Visible(float opacity) noexcept { return opacity > 0.f; }
 
-} // namespace
-
-void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
-               GradientCache* cache) {
-  if (path.IsEmpty() || !Visible(opacity)) return;
+void PaintFill(cairo_t* context, const Path& path, const Pattern& pattern, FillRule rule, float opacity) {
   AppendPath(context, path);
-  cairo_pattern_t* cached = cache ? cache->SourceFor(context, pattern, opacity) : nullptr;
-  if (cached)
-    cairo_set_source(context, cached);
-  else
-    SetSource(context, pattern, opacity);
-  cairo_set_fill_rule(context,
-                      options.mFillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  SetSource(context, pattern, opacity);
+  cairo_set_fill_rule(context, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_fill(context);
 }
 
-void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
+void PaintStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
                  const StrokeOptions& options, float opacity) {
-  if (path.IsEmpty() || !Visible(opacity) || !(thickness > 0.f)) return;
   AppendPath(context, path);
   SetSource(context, pattern, opacity);
   cairo_set_line_width(context, thickness);
@@ -130,6 +116,32 @@ void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, flo
   cairo_set_dash(context, dashesValid ? dashes.data() : nullptr, dashesValid ? static_cast<int>(dashes.size()) : 0,
                  options.mDash.mOffset);
   cairo_stroke(context);
+}
+
+} // namespace
+
+void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
+               RasterCache* cache) {
+  if (path.IsEmpty() || !Visible(opacity)) return;
+  // Solid polygons (bars, boxes) are cheap to fill directly; curves and gradients are worth keeping.
+  const bool worthKeeping = pattern.mType != PatternType::Solid || path.HasArcs();
+  const ShapeDrawing shape{&path, &pattern, opacity, false, 0.f, nullptr, options.mFillRule};
+  const auto paint = [&shape](cairo_t* target) {
+    PaintFill(target, *shape.path, *shape.pattern, shape.fillRule, shape.opacity);
+  };
+  if (cache && worthKeeping && cache->Paint(context, shape, paint)) return;
+  paint(context);
+}
+
+void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
+                 const StrokeOptions& options, float opacity, RasterCache* cache) {
+  if (path.IsEmpty() || !Visible(opacity) || !(thickness > 0.f)) return;
+  const ShapeDrawing shape{&path, &pattern, opacity, true, thickness, &options, FillRule::Winding};
+  const auto paint = [&shape](cairo_t* target) {
+    PaintStroke(target, *shape.path, *shape.pattern, shape.thickness, *shape.strokeOptions, shape.opacity);
+  };
+  if (cache && cache->Paint(context, shape, paint)) return;
+  paint(context);
 }
 
 void CairoText(cairo_t* context, const TextRun& run, float opacity) {

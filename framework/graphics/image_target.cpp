@@ -21,7 +21,7 @@ void ImageTarget::SetSize(int width, int height, float scale) {
   if (!(scale > 0.f) || !std::isfinite(scale)) scale = 1.f;
   const int pixelWidth = std::max(1, static_cast<int>(std::lround(std::max(width, 1) * scale)));
   const int pixelHeight = std::max(1, static_cast<int>(std::lround(std::max(height, 1) * scale)));
-  if (scale != mScale) mGradients.Clear();
+  if (scale != mScale) mShapes.Clear();
   mScale = scale;
   if (mSurface && pixelWidth == mPixelWidth && pixelHeight == mPixelHeight) return;
   cairo_destroy(mContext);
@@ -44,12 +44,12 @@ void ImageTarget::BeginFrame() {
 void ImageTarget::EndFrame() { cairo_surface_flush(mSurface); }
 
 void ImageTarget::Fill(DrawOp, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) {
-  CairoFill(mContext, path, pattern, options, opacity, &mGradients);
+  CairoFill(mContext, path, pattern, options, opacity, &mShapes);
 }
 
 void ImageTarget::Stroke(DrawOp, const Path& path, const Pattern& pattern, float thickness,
                          const StrokeOptions& options, float opacity) {
-  CairoStroke(mContext, path, pattern, thickness, options, opacity);
+  CairoStroke(mContext, path, pattern, thickness, options, opacity, &mShapes);
 }
 
 void ImageTarget::Text(const TextRun& run, float opacity) { CairoText(mContext, run, opacity); }

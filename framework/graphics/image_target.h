@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/graphics/draw_target.h"
-#include "framework/graphics/gradient_cache.h"
+#include "framework/graphics/raster_cache.h"
 
 #include <string>
 
@@ -40,7 +40,7 @@ private:
   int mPixelWidth = 0;
   int mPixelHeight = 0;
   float mScale = 1.f;
-  GradientCache mGradients;
+  RasterCache mShapes;
 };
 
 } // namespace iplug::igraphics

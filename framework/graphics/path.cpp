@@ -75,6 +75,10 @@ float SweepDegrees(const PathElement& arc) noexcept {
 
 } // namespace
 
+bool Path::HasArcs() const noexcept {
+  return std::any_of(mElements.begin(), mElements.end(), [](const PathElement& e) { return e.verb == PathVerb::Arc; });
+}
+
 Rect Path::Bounds() const {
   bool any = false;
   Rect box;
@@ -91,12 +95,18 @@ Rect Path::Bounds() const {
     case PathVerb::MoveTo:
     case PathVerb::LineTo: add(e.x, e.y); break;
     case PathVerb::Arc: {
-      const float sweep = std::min(SweepDegrees(e), 360.f);
-      const float direction = e.clockwise ? 1.f : -1.f;
-      constexpr int kSteps = 64; // fine enough for bounding boxes of drawn arcs
-      for (int i = 0; i <= kSteps; ++i) {
-        const PointF p = PointOnCircle(e.x, e.y, e.radius, e.startDegrees + direction * sweep * i / kSteps);
-        add(p.x, p.y);
+      // The end points, plus every straight up/right/down/left point the sweep passes.
+      const float sweep = SweepDegrees(e);
+      const PointF start = PointOnCircle(e.x, e.y, e.radius, e.startDegrees);
+      const PointF end = PointOnCircle(e.x, e.y, e.radius, e.endDegrees);
+      add(start.x, start.y);
+      add(end.x, end.y);
+      static constexpr float kCardinalX[] = {0.f, 1.f, 0.f, -1.f};
+      static constexpr float kCardinalY[] = {-1.f, 0.f, 1.f, 0.f};
+      for (int k = 0; k < 4; ++k) {
+        const float fromStart = e.clockwise ? 90.f * k - e.startDegrees : e.startDegrees - 90.f * k;
+        if (sweep >= 360.f || std::fmod(std::fmod(fromStart, 360.f) + 360.f, 360.f) <= sweep)
+          add(e.x + e.radius * kCardinalX[k], e.y + e.radius * kCardinalY[k]);
       }
       break;
     }

@@ -26,6 +26,8 @@ struct PathElement {
   float endDegrees = 0.f;
   bool clockwise = true;
   bool newSubPath = false; // arc starts its own sub-path instead of joining the current point with a line
+
+  friend bool operator==(const PathElement&, const PathElement&) = default;
 };
 
 // A list of sub-paths in unscaled points, independent of any renderer.
@@ -49,6 +51,9 @@ public:
 
   // Smallest rectangle holding every point of the path (arcs included); all zero for an empty path.
   Rect Bounds() const;
+  bool HasArcs() const noexcept;
+
+  friend bool operator==(const Path&, const Path&) = default;
 
 private:
   std::vector<PathElement> mElements;
