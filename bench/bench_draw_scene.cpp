@@ -45,8 +45,9 @@ std::vector<std::uint8_t> ReadFont() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Draws a full 1040 x 480 editor's worth of controls (40) into the off-screen surface at scale range(0)/100.
-void BM_DrawScene(benchmark::State& state) {
+// Draws a full 1040 x 480 editor's worth of controls (40) into the off-screen surface at scale
+// range(0)/100. With `turning`, every knob moves every frame, so their value arcs are never repeats.
+void DrawScene(benchmark::State& state, bool turning) {
   const float scale = static_cast<float>(state.range(0)) / 100.f;
   IGraphics graphics(nullptr, 1040, 480);
   const std::vector<std::uint8_t> font = ReadFont();
@@ -60,7 +61,13 @@ void BM_DrawScene(benchmark::State& state) {
   }
   graphics.Resize(1040, 480, scale);
   double totalMs = 0.0;
+  int frame = 0;
   for (auto _ : state) {
+    if (turning) {
+      ++frame;
+      for (int i = 1; i < graphics.NControls(); ++i)
+        graphics.GetControl(i)->SetValue(static_cast<double>((frame * 7 + i * 13) % 1000) / 1000.0);
+    }
     const auto start = std::chrono::steady_clock::now();
     graphics.Draw();
     benchmark::ClobberMemory();
@@ -69,6 +76,10 @@ void BM_DrawScene(benchmark::State& state) {
   state.counters["ms_per_frame"] = totalMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+void BM_DrawScene(benchmark::State& state) { DrawScene(state, false); }
+void BM_DrawSceneTurning(benchmark::State& state) { DrawScene(state, true); }
+
 BENCHMARK(BM_DrawScene)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneTurning)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 } // namespace
