@@ -11,10 +11,15 @@ namespace {
 
 const std::string kThemeGroup = "ThemeGroup";
 
+// Sizes beyond any screen would only allocate huge surfaces.
+constexpr float kMinScale = 0.25f;
+constexpr float kMaxScale = 4.f;
+constexpr int kMaxPoints = 8192;
+
 } // namespace
 
 IGraphics::IGraphics(IEditorDelegate* delegate, int width, int height, std::unique_ptr<DrawTarget> target)
-    : mDelegate(delegate), mWidth(std::max(width, 1)), mHeight(std::max(height, 1)),
+    : mDelegate(delegate), mWidth(std::clamp(width, 1, kMaxPoints)), mHeight(std::clamp(height, 1, kMaxPoints)),
       mTarget(target ? std::move(target) : std::make_unique<ImageTarget>()) {
   mTarget->SetSize(mWidth, mHeight, mScale);
 }
@@ -103,9 +108,9 @@ void IGraphics::SetControlsFromParam(int paramIdx, double normalized) {
 }
 
 void IGraphics::Resize(int width, int height, float scale) {
-  if (!(scale > 0.f) || !std::isfinite(scale)) scale = 1.f;
-  mWidth = std::max(width, 1);
-  mHeight = std::max(height, 1);
+  scale = std::isfinite(scale) && scale > 0.f ? std::clamp(scale, kMinScale, kMaxScale) : 1.f;
+  mWidth = std::clamp(width, 1, kMaxPoints);
+  mHeight = std::clamp(height, 1, kMaxPoints);
   mScale = scale;
   mTarget->SetSize(mWidth, mHeight, mScale);
   mForceRedraw = true;

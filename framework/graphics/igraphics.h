@@ -60,7 +60,8 @@ public:
   int Width() const noexcept { return mWidth; }
   int Height() const noexcept { return mHeight; }
   float GetDrawScale() const noexcept { return mScale; }
-  // Window of width x height points at `scale` (0.75..1.5; anything not finite and above 0 means 1).
+  // Window of width x height points at `scale` (0.75..1.5 in use; held within 0.25..4, and anything not
+  // finite and above 0 means 1; sizes within 1..8192 points).
   void Resize(int width, int height, float scale);
   void EnableMouseOver(bool enable = true) noexcept { mMouseOverEnabled = enable; }
   bool MouseOverEnabled() const noexcept { return mMouseOverEnabled; }

@@ -19,14 +19,21 @@ ImageTarget::~ImageTarget() {
 
 void ImageTarget::SetSize(int width, int height, float scale) {
   if (!(scale > 0.f) || !std::isfinite(scale)) scale = 1.f;
-  const int pixelWidth = std::max(1, static_cast<int>(std::lround(std::max(width, 1) * scale)));
-  const int pixelHeight = std::max(1, static_cast<int>(std::lround(std::max(height, 1) * scale)));
+  constexpr long kMaxPixels = 32767; // Cairo's largest image side
+  int pixelWidth = static_cast<int>(std::clamp(std::lround(std::max(width, 1) * scale), 1L, kMaxPixels));
+  int pixelHeight = static_cast<int>(std::clamp(std::lround(std::max(height, 1) * scale), 1L, kMaxPixels));
   if (scale != mScale) mShapes.Clear();
   mScale = scale;
   if (mSurface && pixelWidth == mPixelWidth && pixelHeight == mPixelHeight) return;
   cairo_destroy(mContext);
   cairo_surface_destroy(mSurface);
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+  if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS) {
+    // Out of memory or beyond Cairo's limits: keep a usable, if useless, surface rather than none.
+    cairo_surface_destroy(mSurface);
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    pixelWidth = pixelHeight = 1;
+  }
   mContext = cairo_create(mSurface);
   mPixelWidth = pixelWidth;
   mPixelHeight = pixelHeight;

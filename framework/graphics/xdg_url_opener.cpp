@@ -3,7 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <thread>
+#include <cerrno>
 
 extern char** environ;
 
@@ -18,15 +18,22 @@ pid_t StartProgram(const std::string& program, const std::string& argument) {
   return child;
 }
 
+XdgUrlOpener::~XdgUrlOpener() { ReapFinished(); }
+
+void XdgUrlOpener::ReapFinished() noexcept {
+  std::erase_if(mChildren, [](pid_t child) {
+    int status = 0;
+    const pid_t result = waitpid(child, &status, WNOHANG);
+    return result == child || (result < 0 && errno != EINTR); // done, or not ours to wait for any more
+  });
+}
+
 bool XdgUrlOpener::Open(const std::string& url) {
+  ReapFinished();
   if (url.empty() || url.front() == '-') return false;
   const pid_t child = StartProgram(mProgram, url);
   if (child < 0) return false;
-  // The UI thread must not wait for the browser; a detached waiter keeps the child from lingering as a zombie.
-  std::thread([child] {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }).detach();
+  mChildren.push_back(child); // the UI thread never waits for the browser
   return true;
 }
 

@@ -152,6 +152,10 @@ TEST(Resize, ScalesTheSurfaceNotTheLayout) {
   EXPECT_FLOAT_EQ(recording.Scale(), 1.5f);
   g.Resize(1040, 480, std::numeric_limits<float>::quiet_NaN());
   EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.f);
+  g.Resize(1'000'000, -5, 1000.f); // absurd requests are held to sane sizes
+  EXPECT_EQ(g.Width(), 8192);
+  EXPECT_EQ(g.Height(), 1);
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 4.f);
 }
 
 } // namespace

@@ -39,7 +39,9 @@ TEST(XdgUrlOpener, RefusesOptionLikeOrEmptyAddressesAndMissingPrograms) {
   EXPECT_FALSE(XdgUrlOpener("true").Open(""));
   EXPECT_FALSE(XdgUrlOpener("true").Open("--help"));
   EXPECT_FALSE(XdgUrlOpener("/nonexistent/opener").Open("https://example.org"));
-  EXPECT_TRUE(XdgUrlOpener("true").Open("https://example.org"));
+  XdgUrlOpener opener("true");
+  EXPECT_TRUE(opener.Open("https://example.org"));
+  EXPECT_EQ(opener.Running(), 1u);
 }
 
 } // namespace
