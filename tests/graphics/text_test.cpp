@@ -52,6 +52,9 @@ TEST_F(TextTest, WidthIsTheFontsAdvanceAndHeightIsTheSize) {
   EXPECT_NEAR(width, FreeTypeAdvance("Gain -3.5 dB", 18.0), 0.01);
   EXPECT_NEAR(r.W(), width, 1e-4f);
   EXPECT_FLOAT_EQ(r.H(), 18.f);
+  graphics.Resize(200, 100, 1.5f); // unscaled points whatever the window scale
+  Rect scaled;
+  EXPECT_FLOAT_EQ(graphics.MeasureText(style, "Gain -3.5 dB", scaled), width);
 }
 
 struct AlignCase {
