@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/graphics/draw_target.h"
+
+typedef struct _cairo cairo_t;
+
+namespace iplug::igraphics {
+
+// Paints target calls onto a Cairo context whose transform maps points to device pixels. Shared by every
+// Cairo-backed target (off-screen image, window).
+class RasterCache;
+
+// `cache` (may be null) keeps shapes that are painted again and again.
+void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
+               RasterCache* cache = nullptr);
+void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
+                 const StrokeOptions& options, float opacity, RasterCache* cache = nullptr);
+void CairoText(cairo_t* context, const TextRun& run, float opacity);
+void CairoSvg(cairo_t* context, const SvgImage& svg, const Rect& box, float opacity);
+
+} // namespace iplug::igraphics

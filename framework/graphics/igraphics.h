@@ -1,0 +1,197 @@
+#pragma once
+
+#include "framework/graphics/clock.h"
+#include "framework/graphics/draw_target.h"
+#include "framework/graphics/font_library.h"
+#include "framework/graphics/graphics_types.h"
+#include "framework/graphics/icontrol.h"
+#include "framework/graphics/path.h"
+#include "framework/graphics/platform_services.h"
+#include "framework/graphics/resource_lookup.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iplug::igraphics {
+
+class IPanelControl;
+
+// The editor's graphics context: the controls in drawing order, the window size and scale, drawing
+// (to a DrawTarget), text, input dispatch and the frame loop. UI thread only.
+// Layout runs in unscaled points of Width() x Height(); Resize scales the surface and the mouse, not the
+// layout.
+class IGraphics {
+public:
+  // `target` null: an off-screen image.
+  IGraphics(IEditorDelegate* delegate, int width, int height, std::unique_ptr<DrawTarget> target = nullptr);
+  ~IGraphics();
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // --- Services ---
+  void SetPlatformServices(const PlatformServices& services) noexcept { mServices = services; }
+  // Null: the steady system clock. The clock must outlive this context.
+  void SetClock(const Clock* clock) noexcept { mClock = clock ? clock : &mSteadyClock; }
+  const Clock& GetClock() const noexcept { return *mClock; }
+  void SetResourceLookup(ResourceLookup lookup) { mResources = std::move(lookup); }
+  DrawTarget& GetTarget() noexcept { return *mTarget; }
+  void SetTarget(std::unique_ptr<DrawTarget> target);
+  IEditorDelegate* GetDelegate() const noexcept { return mDelegate; }
+
+  // --- Controls ---
+  // Takes ownership. Null (and the control deleted) when `tag` is already taken.
+  IControl* AttachControl(IControl* control, int tag = kNoTag);
+  IControl* AttachControl(std::unique_ptr<IControl> control, int tag = kNoTag);
+  // A panel over the whole window at index 0: no tag, no group, ignores the mouse.
+  IPanelControl* AttachBackgroundPanel(const Pattern& pattern);
+  IControl* GetControlWithTag(int tag) const noexcept;
+  IControl* GetControl(int index) const noexcept;
+  int NControls() const noexcept { return static_cast<int>(mControls.size()); }
+  void ForEachControlInGroup(const std::string& group, const std::function<void(IControl* control)>& func) const;
+  void ForEachControl(const std::function<void(IControl* control)>& func) const;
+  void RemoveAllControls();
+  // Every control bound to paramIdx, except one the mouse holds, takes the value and is redrawn.
+  void SetControlsFromParam(int paramIdx, double normalized);
+
+  // --- Window ---
+  int Width() const noexcept { return mWidth; }
+  int Height() const noexcept { return mHeight; }
+  float GetDrawScale() const noexcept { return mScale; }
+  // Window of width x height points at `scale` (0.75..1.5 in use; held within 0.25..4, and anything not
+  // finite and above 0 means 1; sizes within 1..8192 points).
+  void Resize(int width, int height, float scale);
+  void EnableMouseOver(bool enable = true) noexcept { mMouseOverEnabled = enable; }
+  bool MouseOverEnabled() const noexcept { return mMouseOverEnabled; }
+  void SetMouseCursor(MouseCursor cursor);
+  void SetMouseCursor(int cursorId);
+  void HideMouseCursor(bool hide = true);
+  void ReleaseMouseCapture();
+  IControl* GetCapturedControl() const noexcept { return mCapturedControl; }
+  IControl* GetMouseOverControl() const noexcept { return mMouseOverControl; }
+  // Where the last mouse-down happened, in unscaled points.
+  void GetMouseDownPoint(float& x, float& y) const noexcept;
+  IControl* GetControlInTextEntry() const noexcept { return mTextEntryControl; }
+
+  // --- Resources ---
+  // Fonts and SVGs come from the resource lookup by file name. A missing font falls back to another.
+  bool LoadFont(const std::string& fontId, const std::string& fileName);
+  bool LoadFont(const std::string& fontId, std::span<const std::uint8_t> bytes);
+  // Invalid (draws nothing) when missing or unreadable. `units` is accepted for compatibility: sizes are
+  // read as CSS pixels at `dpi`.
+  SvgImage LoadSVG(const std::string& fileName, const char* units = "px", float dpi = 72.f);
+  void DrawSVG(const SvgImage& svg, const Rect& bounds, const Blend* blend = nullptr);
+
+  // --- Text ---
+  // Writes the text's box (advance width x style size) aligned by the style inside `bounds` back into
+  // `bounds`; empty text leaves {0,0,0,0}. Returns the width.
+  float MeasureText(const TextStyle& style, const char* text, Rect& bounds) const;
+  // The same box placed inside `bounds`, glyphs in the style's colour; no wrapping, no clipping.
+  void DrawText(const TextStyle& style, const char* text, const Rect& bounds, const Blend* blend = nullptr);
+
+  // --- Shapes (they leave the current path alone) ---
+  void DrawLine(const Color& color, float x1, float y1, float x2, float y2, const Blend* blend = nullptr,
+                float thickness = 1.f);
+  void DrawRect(const Color& color, const Rect& bounds, const Blend* blend = nullptr, float thickness = 1.f);
+  void DrawRoundRect(const Color& color, const Rect& bounds, float cornerRadius, const Blend* blend = nullptr,
+                     float thickness = 1.f);
+  void FillRect(const Color& color, const Rect& bounds, const Blend* blend = nullptr);
+  // Line across the rect at y = B - H * clamp(value, 0, 1).
+  void DrawHorizontalLine(const Color& color, const Rect& bounds, float value, const Blend* blend = nullptr,
+                          float thickness = 1.f);
+
+  // --- The current path ---
+  void PathClear() noexcept { mPath.Clear(); }
+  void PathMoveTo(float x, float y) { mPath.MoveTo(x, y); }
+  void PathLineTo(float x, float y) { mPath.LineTo(x, y); }
+  // Degrees, 0 straight up, growing clockwise; sweeps a1 -> a2 in the given direction.
+  void PathArc(float cx, float cy, float r, float a1, float a2, bool clockwise = true) {
+    mPath.Arc(cx, cy, r, a1, a2, clockwise);
+  }
+  void PathCircle(float cx, float cy, float r) { mPath.Circle(cx, cy, r); }
+  void PathRadialLine(float cx, float cy, float angle, float rMin, float rMax) {
+    mPath.RadialLine(cx, cy, angle, rMin, rMax);
+  }
+  void PathRect(const Rect& bounds) { mPath.AddRect(bounds); }
+  void PathRoundRect(const Rect& bounds, float cornerRadius) { mPath.AddRoundRect(bounds, cornerRadius); }
+  void PathClose() { mPath.Close(); }
+  void PathFill(const Pattern& pattern, const FillOptions& options = {}, const Blend* blend = nullptr);
+  void PathStroke(const Pattern& pattern, float thickness, const StrokeOptions& options = {},
+                  const Blend* blend = nullptr);
+  const Path& CurrentPath() const noexcept { return mPath; }
+
+  // --- Text entry, menus, addresses ---
+  // Opens a field over `bounds`. Commit: a bound control gets the typed value (parameter conversion) by
+  // SetValue + SetDirty(true) when it differs; an unbound one gets OnTextEntryCompletion. Cancel: nothing.
+  void CreateTextEntry(IControl& control, const TextStyle& style, const Rect& bounds, const char* initialText = "",
+                       int valIdx = 0);
+  // Shows the menu at (bounds.L, bounds.T); before returning, the control's OnPopupMenuSelection gets the
+  // menu with the chosen index, or null when dismissed or when the pick was a separator or disabled item.
+  void CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& bounds, int valIdx = 0);
+  bool OpenURL(const char* url, const char* windowTitle = nullptr, const char* confirmMessage = nullptr,
+               const char* errorMessage = nullptr);
+
+  // --- Frames ---
+  // Start-of-frame tasks of the delegate, every control's animation (hidden ones too), then a whole-window
+  // redraw when any control is dirty. True when it drew.
+  bool Frame();
+  // Draws every visible control now, in list order.
+  void Draw();
+  void SetAllControlsDirty();
+
+  // --- Input from the window, in device pixels ---
+  void OnMouseDown(float x, float y, const MouseModifiers& mod);
+  void OnMouseUp(float x, float y, const MouseModifiers& mod);
+  // Movement: a drag while a control holds the mouse, else mouse-over.
+  void OnMouseMove(float x, float y, const MouseModifiers& mod);
+  void OnMouseDblClick(float x, float y, const MouseModifiers& mod);
+  // `movement`: wheel units, 120 per notch.
+  void OnMouseWheel(float x, float y, const MouseModifiers& mod, float movement);
+  void OnMouseLeftWindow();
+  // The topmost visible control that takes the mouse at (x, y) unscaled points, or null.
+  IControl* HitTest(float x, float y) const noexcept;
+
+  // A control's value to its bound parameter (plug-in and host), inside the running gesture if one is open
+  // for that parameter, else as a gesture of its own.
+  void SendParameterValueFromControl(const IControl& control);
+
+private:
+  void RunAttachHooks(IControl& control);
+  void DrawShape(DrawOp op, const Path& path, const Color& color, const Blend* blend, float thickness);
+  void RunAnimations();
+  void BeginGesture(const IControl& control);
+  void EndGesture();
+  void FinishTextEntry(std::optional<std::string> text);
+  const FontFace* FontFor(const TextStyle& style) const;
+
+  IEditorDelegate* mDelegate = nullptr;
+  int mWidth = 0;
+  int mHeight = 0;
+  float mScale = 1.f;
+  std::unique_ptr<DrawTarget> mTarget;
+  std::vector<std::unique_ptr<IControl>> mControls;
+  Path mPath;
+  FontLibrary mFonts;
+  ResourceLookup mResources;
+  PlatformServices mServices;
+  SteadyClock mSteadyClock;
+  const Clock* mClock = &mSteadyClock;
+
+  bool mMouseOverEnabled = false;
+  bool mCursorHidden = false;
+  IControl* mCapturedControl = nullptr;
+  IControl* mMouseOverControl = nullptr;
+  int mGestureParamIdx = kNoParameter;
+  float mMouseDownX = 0.f;
+  float mMouseDownY = 0.f;
+  float mLastMouseX = 0.f;
+  float mLastMouseY = 0.f;
+  bool mForceRedraw = true;
+
+  IControl* mTextEntryControl = nullptr;
+  int mTextEntryValIdx = 0;
+};
+
+} // namespace iplug::igraphics

@@ -1,0 +1,107 @@
+#include "framework/graphics/igraphics.h"
+
+#include "framework/graphics/svg_document.h"
+#include "framework/graphics/text_layout.h"
+#include "framework/graphics/utf8.h"
+
+#include <algorithm>
+
+namespace iplug::igraphics {
+
+void IGraphics::DrawShape(DrawOp op, const Path& path, const Color& color, const Blend* blend, float thickness) {
+  mTarget->Stroke(op, path, Pattern(color), thickness, StrokeOptions{}, BlendWeight(blend));
+}
+
+void IGraphics::DrawLine(const Color& color, float x1, float y1, float x2, float y2, const Blend* blend,
+                         float thickness) {
+  Path path;
+  path.MoveTo(x1, y1);
+  path.LineTo(x2, y2);
+  DrawShape(DrawOp::DrawLine, path, color, blend, thickness);
+}
+
+void IGraphics::DrawRect(const Color& color, const Rect& bounds, const Blend* blend, float thickness) {
+  Path path;
+  path.AddRect(bounds);
+  DrawShape(DrawOp::DrawRect, path, color, blend, thickness);
+}
+
+void IGraphics::DrawRoundRect(const Color& color, const Rect& bounds, float cornerRadius, const Blend* blend,
+                              float thickness) {
+  Path path;
+  path.AddRoundRect(bounds, cornerRadius);
+  DrawShape(DrawOp::DrawRoundRect, path, color, blend, thickness);
+}
+
+void IGraphics::FillRect(const Color& color, const Rect& bounds, const Blend* blend) {
+  Path path;
+  path.AddRect(bounds);
+  mTarget->Fill(DrawOp::FillRect, path, Pattern(color), FillOptions{}, BlendWeight(blend));
+}
+
+void IGraphics::DrawHorizontalLine(const Color& color, const Rect& bounds, float value, const Blend* blend,
+                                   float thickness) {
+  const float y = bounds.B - bounds.H() * std::clamp(value, 0.f, 1.f);
+  Path path;
+  path.MoveTo(bounds.L, y);
+  path.LineTo(bounds.R, y);
+  DrawShape(DrawOp::DrawHorizontalLine, path, color, blend, thickness);
+}
+
+void IGraphics::PathFill(const Pattern& pattern, const FillOptions& options, const Blend* blend) {
+  mTarget->Fill(DrawOp::PathFill, mPath, pattern, options, BlendWeight(blend));
+  if (!options.mPreserve) mPath.Clear();
+}
+
+void IGraphics::PathStroke(const Pattern& pattern, float thickness, const StrokeOptions& options, const Blend* blend) {
+  if (!mPath.IsEmpty()) mTarget->Stroke(DrawOp::PathStroke, mPath, pattern, thickness, options, BlendWeight(blend));
+  if (!options.mPreserve) mPath.Clear();
+}
+
+bool IGraphics::LoadFont(const std::string& fontId, const std::string& fileName) {
+  if (!mResources) return false;
+  return LoadFont(fontId, mResources(fileName));
+}
+
+bool IGraphics::LoadFont(const std::string& fontId, std::span<const std::uint8_t> bytes) {
+  return mFonts.Load(fontId, bytes);
+}
+
+SvgImage IGraphics::LoadSVG(const std::string& fileName, const char*, float dpi) {
+  if (!mResources) return {};
+  return SvgDocument::Parse(mResources(fileName), dpi);
+}
+
+void IGraphics::DrawSVG(const SvgImage& svg, const Rect& bounds, const Blend* blend) {
+  if (svg.IsValid()) mTarget->Svg(svg, bounds, BlendWeight(blend));
+}
+
+const FontFace* IGraphics::FontFor(const TextStyle& style) const { return mFonts.Find(style.mFont); }
+
+float IGraphics::MeasureText(const TextStyle& style, const char* text, Rect& bounds) const {
+  if (!text || !*text) {
+    bounds = {};
+    return 0.f;
+  }
+  const FontFace* font = FontFor(style);
+  const float width = font ? static_cast<float>(font->AdvanceWidth(text, style.mSize)) : 0.f;
+  bounds = AlignTextBox(style, width, bounds);
+  return width;
+}
+
+void IGraphics::DrawText(const TextStyle& style, const char* text, const Rect& bounds, const Blend* blend) {
+  if (!text || !*text) return;
+  TextRun run;
+  run.text = ValidUtf8(text);
+  run.font = FontFor(style);
+  run.size = style.mSize;
+  run.color = style.mFGColor;
+  run.angle = style.mAngle;
+  const float width = run.font ? static_cast<float>(run.font->AdvanceWidth(run.text, style.mSize)) : 0.f;
+  run.box = AlignTextBox(style, width, bounds);
+  run.originX = run.box.L;
+  run.baselineY = run.box.T + static_cast<float>(style.mSize * (run.font ? run.font->BaselineFraction() : 0.8));
+  mTarget->Text(run, BlendWeight(blend));
+}
+
+} // namespace iplug::igraphics

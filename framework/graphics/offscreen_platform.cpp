@@ -1,0 +1,38 @@
+#include "framework/graphics/offscreen_platform.h"
+
+#include <utility>
+
+namespace iplug::igraphics {
+
+int OffscreenPlatform::ChooseItem(const PopupMenu& menu, float, float) {
+  ++mMenusShown;
+  mLastMenuTitle = menu.GetTitle();
+  if (mMenuChoices.empty()) return -1;
+  const int choice = mMenuChoices.front();
+  mMenuChoices.pop_front();
+  return choice;
+}
+
+void OffscreenPlatform::Open(const TextEntryRequest& request, TextEntryDone done) {
+  mLastRequest = request;
+  mDone = std::move(done);
+}
+
+void OffscreenPlatform::Close() { mDone = nullptr; }
+
+void OffscreenPlatform::Type(const std::string& text) { Finish(text); }
+
+void OffscreenPlatform::Cancel() { Finish(std::nullopt); }
+
+void OffscreenPlatform::Finish(std::optional<std::string> text) {
+  // The callback may open a new field, so the current one is taken out first.
+  TextEntryDone done = std::exchange(mDone, nullptr);
+  if (done) done(std::move(text));
+}
+
+bool OffscreenPlatform::Open(const std::string& url) {
+  mUrls.push_back(url);
+  return true;
+}
+
+} // namespace iplug::igraphics
