@@ -28,8 +28,11 @@ void Amplifier::HandleMessage(const Message& message) noexcept {
 }
 
 void Amplifier::Process(const ProcessContext& context) noexcept {
-  const std::size_t frames = context.frames;
-  const std::size_t channels = std::min(context.input->GetNumChannels(), work.GetNumChannels());
+  // A block longer than the buffers is cut to them rather than written past the clipped-audio buffer.
+  const std::size_t frames = std::min({context.frames, work.GetNumFrames(), context.input->GetNumFrames(),
+                                       context.gain->GetNumFrames()});
+  const std::size_t channels = std::min(
+      {context.input->GetNumChannels(), context.gain->GetNumChannels(), work.GetNumChannels()});
   const double high = ceiling;
   const double low = -ceiling;
   for (std::size_t c = 0; c < channels; ++c) {

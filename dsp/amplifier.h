@@ -27,7 +27,7 @@ public:
   void HandleMessage(const Message& message) noexcept override;
 
   // audio thread. Reads context.gain (same channel and frame layout as the input); the output needs as
-  // many channels as the input. Allocates nothing.
+  // many channels as the input. Works on at most maxFrames frames. Allocates nothing.
   void Process(const ProcessContext& context) noexcept override;
 
 private:

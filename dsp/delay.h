@@ -35,7 +35,7 @@ public:
   ~Delay() override = default;
 
   // any thread. False when the queue was full and the message was dropped.
-  bool PushMessage(const Message& message) noexcept override { return messages.Push(message); }
+  bool PushMessage(const Message& message) noexcept override { return messageQueue.Push(message); }
 
   // audio thread. A channel index without a line is ignored.
   void HandleMessage(const Message& message) noexcept override {
@@ -61,7 +61,7 @@ public:
 
   // audio thread
   void DrainMessages() noexcept override {
-    messages.Drain([this](const Message& message) { HandleMessage(message); });
+    messageQueue.Drain([this](const Message& message) { HandleMessage(message); });
   }
 
   // audio thread. Input and output may be the same buffer. Channels beyond the line count are not touched.
@@ -75,7 +75,7 @@ public:
 
 private:
   std::vector<DelayLine> lines; // one per channel
-  MessageQueue<Message> messages;
+  MessageQueue<Message> messageQueue; // inbox, drained before each block
 };
 
 } // namespace tes::dsp

@@ -20,6 +20,7 @@ namespace tes::dsp {
 template <typename T>
 class Gain final : public IAudioProcessor<T, GainProtocol> {
   static_assert(std::is_same_v<T, double>, "buffers and gain messages carry double");
+  static_assert(std::atomic<T>::is_always_lock_free, "pushing a target must never block");
 
 public:
   using Message = typename IAudioProcessor<T, GainProtocol>::Message;

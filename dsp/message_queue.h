@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 
 #include <concurrentqueue/concurrentqueue.h>
 
@@ -9,6 +10,13 @@ namespace tes::dsp {
 
 // Most messages that wait in one unit's queue, and most applied per block.
 inline constexpr std::size_t kMaxQueuedMessages = 1024;
+
+// The queue's memory comes from operator new (nothrow: a failed allocation drops the push), like every
+// other allocation of the library, so that allocation checks see the queue's too.
+struct MessageQueueTraits : moodycamel::ConcurrentQueueDefaultTraits {
+  static void*(malloc)(std::size_t size) noexcept { return ::operator new(size, std::nothrow); }
+  static void(free)(void* memory) noexcept { ::operator delete(memory); }
+};
 
 // The inbox of a queued unit: many threads push, the audio thread drains.
 //
@@ -43,7 +51,7 @@ public:
   }
 
 private:
-  moodycamel::ConcurrentQueue<Message> messageQueue;
+  moodycamel::ConcurrentQueue<Message, MessageQueueTraits> messageQueue;
   std::array<Message, kMaxQueuedMessages> drainedMessages{};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <numbers>
 
 namespace tes::dsp {
@@ -25,8 +26,8 @@ protected:
 template <typename T>
 class FilteredSmoother final : public IParamSmoother<T> {
 public:
-  // sampleRate: the rate at which Next() is called. A rate that is not above 0 (or NaN) gives glides that
-  // end on their first step instead of running away.
+  // sampleRate: the rate at which Next() is called. A rate that is not finite and above 0 gives glides that
+  // end on their first step instead of running away or never moving.
   explicit FilteredSmoother(double sampleRate) noexcept : coefficient(CoefficientFor(sampleRate)) {}
 
   // Same target: a running glide goes on undisturbed. Another one (also NaN): a fresh glide from the
@@ -61,7 +62,7 @@ private:
   static constexpr double kGlideHz = 2.0 * (2.0 * std::numbers::pi * 10.0);
 
   static T CoefficientFor(double sampleRate) noexcept {
-    return sampleRate > 0.0 ? T(kGlideHz / sampleRate) : T(1);
+    return std::isfinite(sampleRate) && sampleRate > 0.0 ? T(kGlideHz / sampleRate) : T(1);
   }
 
   bool active = false;   // a glide is under way

@@ -138,5 +138,31 @@ TEST(Amplifier, OutputGainGlidesLikeTheSmoother) {
   EXPECT_EQ(rig.output.GetChannel(0)[kBlock - 1], 0.8 * 2.0);
 }
 
+// A block longer than the amplifier was built for is worked only as far as its buffers reach; nothing is
+// written beyond them (the sanitizer builds check the amplifier's own buffer).
+TEST(Amplifier, BlockLongerThanItsBuffersIsCut) {
+  constexpr std::size_t kBuilt = 8;
+  constexpr std::size_t kBlock = 3 * kBuilt;
+  constexpr double kUntouched = 42.0;
+  Amplifier amplifier(2, kBuilt, kRate);
+  amplifier.HandleMessage(SetThreshold<double>{0.5});
+  MultiChannelBuffer<double> input(2, kBlock);
+  MultiChannelBuffer<double> gain(2, kBlock);
+  MultiChannelBuffer<double> output(2, kBlock);
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      input.GetChannel(c)[j] = 0.9;
+      gain.GetChannel(c)[j] = 0.5;
+      output.GetChannel(c)[j] = kUntouched;
+    }
+  }
+  amplifier.Process({kBlock, &input, &output, &gain});
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      EXPECT_EQ(output.GetChannel(c)[j], j < kBuilt ? 0.45 : kUntouched) << "channel " << c << " frame " << j;
+    }
+  }
+}
+
 } // namespace
 } // namespace tes::dsp

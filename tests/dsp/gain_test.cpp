@@ -101,8 +101,9 @@ TEST(FilteredSmoother, NewTargetMidGlideStartsFromTheLastValueWithoutAJump) {
   EXPECT_NEAR(smoother.Next(), last + (2.0 - last) * p, 1e-12);
 }
 
-TEST(FilteredSmoother, RateNotAboveZeroEndsGlidesAtOnce) {
-  for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN()}) {
+TEST(FilteredSmoother, RateNotFiniteAndAboveZeroEndsGlidesAtOnce) {
+  for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity()}) {
     FilteredSmoother<double> smoother(rate);
     smoother.SetTarget(0.5);
     EXPECT_EQ(smoother.Next(), 0.5) << "rate " << rate;

@@ -72,17 +72,26 @@ TEST(MessageQueue, DrainedBlocksAreReusedRoundAfterRound) {
   }
 }
 
+// The first push of a thread registers its producer, the one allocation of the message path (which shows
+// that the allocation check sees the queue's memory); after that pushing and draining allocate nothing,
+// also when the queue overflows and when drained blocks are reused.
 TEST(MessageQueue, PushAndDrainAllocateNothingOnceTheThreadIsRegistered) {
   MessageQueue<Message> queue;
-  queue.Push(std::monostate{}); // registers this thread's producer
+  {
+    test::AllocationGuard guard;
+    queue.Push(std::monostate{});
+    EXPECT_GT(guard.Count(), 0u);
+  }
   std::size_t handled = 0;
   {
     test::AllocationGuard guard;
-    PushNumbered(queue, 0, 1500);
-    queue.Drain([&](const Message&) { ++handled; });
+    for (int round = 0; round < 3; ++round) {
+      PushNumbered(queue, 0, 1500);
+      queue.Drain([&](const Message&) { ++handled; });
+    }
     EXPECT_EQ(guard.Count(), 0u);
   }
-  EXPECT_EQ(handled, kMaxQueuedMessages);
+  EXPECT_GE(handled, kMaxQueuedMessages);
 }
 
 TEST(MessageQueue, EachThreadsMessagesKeepTheirOrder) {

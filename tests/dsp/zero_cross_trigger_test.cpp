@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dsp/filter.h"
+#include "tests/support/allocation_counter.h"
 
 namespace tes::dsp {
 namespace {
@@ -149,6 +150,19 @@ TEST(ZeroCrossTrigger, SetSampleRateFollowsTheNewRateAndKeepsTheHoldLength) {
       Generate(19200, [](std::size_t i) { return std::sin(2.0 * std::numbers::pi * 40.0 * static_cast<double>(i) / 96000.0); });
   trigger.Reset();
   EXPECT_EQ(Feed(trigger, signal), LastFallingEdge(signal, 96000.0, 20.0));
+}
+
+// Searching, resetting and following a new rate allocate nothing once the trigger is built.
+TEST(ZeroCrossTrigger, AllocatesNothingAfterConstruction) {
+  ZeroCrossTrigger trigger(kRate, 20.0, 0.001, 0.0001);
+  const std::vector<double> signal = Signals()[2].signal;
+  test::AllocationGuard guard;
+  for (int search = 0; search < 3; ++search) {
+    trigger.Reset();
+    Feed(trigger, signal);
+    trigger.SetSampleRate(search % 2 == 0 ? 96000.0 : kRate);
+  }
+  EXPECT_EQ(guard.Count(), 0u);
 }
 
 } // namespace
