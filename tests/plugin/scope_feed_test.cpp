@@ -160,7 +160,8 @@ TEST(ScopeFeed, SamplesCrossThreadsInOrder) {
   MonoScopeFeed feed(4096, -1.0);
   std::thread producer([&feed] {
     for (std::size_t i = 0; i < total;) {
-      if (feed.Push(static_cast<double>(i))) {
+      // Stay well below the history size, so that every taken sample can be read back.
+      if (feed.Pending() < 2048 && feed.Push(static_cast<double>(i))) {
         ++i;
       } else {
         std::this_thread::yield();
