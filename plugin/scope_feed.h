@@ -94,11 +94,25 @@ ScopeFeed<T>::ScopeFeed(std::size_t length, const T& fill)
 template <typename T>
 void ScopeFeed<T>::Resize(std::size_t length) {
   const std::lock_guard lock(windowMutex);
-  // Free the old storage first: the feeds are large and a reset should not need twice their memory.
-  channel.reset();
-  history = boost::circular_buffer<T>();
-  history = boost::circular_buffer<T>(length, fillValue);
-  channel = std::make_unique<Channel>(length);
+  if (length == history.capacity()) {
+    // Same size (a new block size at the same rate): empty the feed in place; its storage is large and
+    // building it again costs far more than clearing it.
+    std::fill(history.begin(), history.end(), fillValue);
+    struct Discard {
+      Discard& operator*() noexcept { return *this; }
+      Discard& operator++() noexcept { return *this; }
+      Discard operator++(int) noexcept { return *this; }
+      Discard& operator=(const T&) noexcept { return *this; }
+    };
+    while (channel->queue.try_dequeue_bulk(channel->consumerToken, Discard{}, history.capacity() + 1) > 0) {
+    }
+  } else {
+    // Free the old storage first: the feeds are large and a reset should not need twice their memory.
+    channel.reset();
+    history = boost::circular_buffer<T>();
+    history = boost::circular_buffer<T>(length, fillValue);
+    channel = std::make_unique<Channel>(length);
+  }
   pending.store(0, std::memory_order_seq_cst);
 }
 

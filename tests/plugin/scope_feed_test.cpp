@@ -119,6 +119,20 @@ TEST(ScopeFeed, ResizeDiscardsEverything) {
   EXPECT_GE(FillUntilFull(feed, Pair), 300u);
 }
 
+TEST(ScopeFeed, ResizeToTheSameLengthAlsoDiscardsEverything) {
+  MonoScopeFeed feed(100, 1.0);
+  const std::size_t room = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+  feed.Drain(10, 1);
+  FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+  feed.Resize(100);
+  EXPECT_EQ(feed.Pending(), 0);
+  EXPECT_EQ(feed.Drain(100, 1), 0u);
+  for (std::size_t i = 0; i < 100; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), 1.0);
+  }
+  EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), room);
+}
+
 TEST(ScopeFeed, WindowsThatDoNotFitAreClamped) {
   MonoScopeFeed feed(100, 1.0);
   feed.Drain(50, 2);
