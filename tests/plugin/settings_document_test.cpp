@@ -94,15 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         FromJsonCase{"theme null", DocumentWith({{"theme_selection", nullptr}}), {}, 302},
         FromJsonCase{"gain mode true", DocumentWith(kSettings, {{"gain_mode", true}}), {}, 302},
         FromJsonCase{"bypassed 1", DocumentWith(kSettings, {{"bypassed", 1}}), {}, 302}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-          c = '_';
-        }
-      }
-      return name;
-    });
+    test::CaseName());
 
 TEST(SettingsAreValid, BoundsModelThemeAndScaleOnly) {
   struct Case {

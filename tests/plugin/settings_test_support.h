@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -14,45 +15,10 @@
 #include <unistd.h>
 
 #include "plugin/parameter_access.h"
+#include "table_parameters.h"
 #include "plugin/plugin_settings.h"
 
 namespace tes::test {
-
-// The plug-in's six parameters as a plain table: name, range and default in the parameter's own unit.
-class TableParameters final : public ParameterAccess {
-public:
-  struct Entry {
-    std::string_view name;
-    double min;
-    double max;
-    double value;
-  };
-
-  int Count() const override { return static_cast<int>(entries.size()); }
-  std::string_view Name(int index) const override { return entries.at(static_cast<std::size_t>(index)).name; }
-  double Value(int index) const override { return entries.at(static_cast<std::size_t>(index)).value; }
-  void Set(int index, double value) override {
-    Entry& entry = entries.at(static_cast<std::size_t>(index));
-    entry.value = std::clamp(value, entry.min, entry.max);
-  }
-
-  std::vector<double> Values() const {
-    std::vector<double> values;
-    for (const Entry& entry : entries) {
-      values.push_back(entry.value);
-    }
-    return values;
-  }
-
-  std::array<Entry, 6> entries{{
-      {"drive", -10, 20, 0},
-      {"threshold", -20, 0, -1},
-      {"normalize", -20, 0, -1},
-      {"compensate", -10, 20, 0},
-      {"Hal:preserve", 0, 100, 50},
-      {"Hal:saturate", 0, 100, 0},
-  }};
-};
 
 // The five settings as plain values, for comparisons.
 struct SettingsValues {
@@ -82,6 +48,20 @@ inline void PrintTo(const SettingsValues& v, std::ostream* os) {
   *os << "{model " << v.model << ", bypassed " << v.bypassed << ", gain_mode " << v.gainMode << ", theme "
       << v.theme << ", scale " << v.scale << "}";
 }
+
+// Names a parameterised case after its `what` text.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name = info.param.what;
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) {
+        c = '_';
+      }
+    }
+    return name;
+  }
+};
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder for the test's lifetime, so that no test touches the
 // user's own defaults; restores the variable afterwards.

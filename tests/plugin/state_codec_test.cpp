@@ -238,15 +238,7 @@ TEST_P(RestoreCases, AnswersAndStoresAsExpected) {
   EXPECT_EQ(parameters.Values(), c.parameters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RestoreCases, ::testing::ValuesIn(AllRestoreCases()), [](const auto& info) {
-  std::string name = info.param.what;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      c = '_';
-    }
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, RestoreCases, ::testing::ValuesIn(AllRestoreCases()), test::CaseName());
 
 TEST(StateCodec, DecodeRaisesTheKindOfEachFault) {
   const test::TableParameters parameters;

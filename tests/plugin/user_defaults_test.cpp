@@ -93,15 +93,7 @@ TEST_P(LoadDefaultSettingsCases, TakesWhatPassesAndKeepsTheRest) {
   EXPECT_EQ(parameters.Values(), c.parameters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadDefaultSettingsCases, ::testing::ValuesIn(LoadCases()), [](const auto& info) {
-  std::string name = info.param.what;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      c = '_';
-    }
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, LoadDefaultSettingsCases, ::testing::ValuesIn(LoadCases()), test::CaseName());
 
 using UserDefaults = test::TemporaryConfigHome;
 
