@@ -9,6 +9,9 @@
 #include "dsp/oversampling.h"
 
 namespace tes {
+
+static_assert(kModelNames.size() == static_cast<std::size_t>(kNumLimiterModels));
+
 namespace {
 
 std::size_t FeedLength(double sampleRate, double seconds, bool roundUp) noexcept {

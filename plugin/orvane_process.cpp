@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "dsp/oversampling.h"
 #include "plugin/orvane.h"
@@ -79,13 +80,14 @@ void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t fram
 
 void Orvane::PushToFeeds(std::size_t oversampledFrames) noexcept {
   const std::size_t n = std::min({oversampledFrames, preSamples.size(), postSamples.size(), gainReduction.size()});
-  for (std::size_t i = 0; i < n; ++i) {
-    inputScopeFeed.Push(preSamples[i]);
-    inputMeterFeed.Push(preSamples[i]);
-    outputScopeFeed.Push(postSamples[i]);
-    outputMeterFeed.Push(postSamples[i]);
-    gainReductionFeed.Push(gainReduction[i]);
-  }
+  // Each feed takes its samples as one block; a feed that is full drops what does not fit.
+  const std::span<const StereoSample> pre(preSamples.data(), n);
+  const std::span<const StereoSample> post(postSamples.data(), n);
+  inputScopeFeed.Push(pre);
+  inputMeterFeed.Push(pre);
+  outputScopeFeed.Push(post);
+  outputMeterFeed.Push(post);
+  gainReductionFeed.Push(std::span<const double>(gainReduction.data(), n));
 }
 
 } // namespace tes

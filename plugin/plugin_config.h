@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "framework/plug/plugin_config.h"
+#include "plugin/plugin_version.h"
 
 namespace tes {
 
-// 1.0.1: major in bits 16-31, minor in bits 8-15, patch in bits 0-7.
-inline constexpr std::int32_t kPluginVersion = 0x00010001;
 inline constexpr std::int32_t kPluginUniqueId = iplug::FourCharCode("Orvn");
 inline constexpr std::int32_t kPluginMakerId = iplug::FourCharCode("Tsro");
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include <boost/circular_buffer.hpp>
 #include <concurrentqueue/concurrentqueue.h>
@@ -42,6 +43,21 @@ public:
     }
     pending.fetch_add(1, std::memory_order_seq_cst);
     return true;
+  }
+
+  // audio thread: the elements in order, as repeated single pushes would queue them (a full queue drops the
+  // rest), at a fraction of the cost. Returns how many were queued.
+  std::size_t Push(std::span<const T> elements) noexcept {
+    std::size_t queued = elements.size();
+    if (!channel->queue.try_enqueue_bulk(channel->producerToken, elements.data(), elements.size())) {
+      // Not all of them fit: queue what does, one by one.
+      queued = 0;
+      while (queued < elements.size() && channel->queue.try_enqueue(channel->producerToken, elements[queued])) {
+        ++queued;
+      }
+    }
+    pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
+    return queued;
   }
 
   // UI thread: takes every pending element in whole columns of `samplesPerColumn` (0 counts as 1) into the

@@ -160,12 +160,43 @@ TEST(ScopeFeed, EmptyFeedIsSafe) {
   EXPECT_EQ(feed.WindowSample(3), (StereoSample{0.25, 0.25}));
 }
 
+TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
+  struct Case {
+    std::size_t before, block;
+  };
+  for (const Case c : {Case{0, 50}, Case{10, 50}, Case{60, 50}, Case{0, 200}, Case{128, 5}}) {
+    SCOPED_TRACE(c.before);
+    MonoScopeFeed single(100, 1.0), bulk(100, 1.0);
+    std::vector<double> values(c.block);
+    for (std::size_t i = 0; i < c.block; ++i) {
+      values[i] = static_cast<double>(i + 1);
+    }
+    for (std::size_t i = 0; i < c.before; ++i) {
+      single.Push(-1.0);
+      bulk.Push(-1.0);
+    }
+    std::size_t singleQueued = 0;
+    for (const double v : values) {
+      singleQueued += single.Push(v) ? 1 : 0;
+    }
+    EXPECT_EQ(bulk.Push(std::span<const double>(values)), singleQueued);
+    EXPECT_EQ(bulk.Pending(), single.Pending());
+    const std::size_t taken = single.Drain(100, 1);
+    ASSERT_EQ(bulk.Drain(100, 1), taken);
+    for (std::size_t i = 0; i < 100; ++i) {
+      EXPECT_EQ(bulk.WindowSample(i), single.WindowSample(i));
+    }
+  }
+}
+
 TEST(ScopeFeed, PushAllocatesNothingEvenWhenFull) {
   StereoScopeFeed feed(256, {0.0, 0.0});
+  const std::vector<StereoSample> block(100, StereoSample{1.0, 1.0});
   test::AllocationGuard guard;
   for (std::size_t i = 0; i < 400; ++i) {
     feed.Push(Pair(i));
   }
+  feed.Push(std::span<const StereoSample>(block));
   EXPECT_EQ(guard.Count(), 0u);
 }
 
