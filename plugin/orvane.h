@@ -89,6 +89,7 @@ private:
 
   // Editor read-outs. Off the UI thread they go through the framework's UI task queue; nothing happens while
   // the editor is closed.
+  void PostToEditor(iplug::igraphics::IGEditorDelegate::UITask task);
   void ShowSampleRateInEditor();
   void ShowGainModeInEditor(int mode);
   void ShowLatencyInEditor(int modelIndex);
