@@ -6,35 +6,11 @@
 namespace r8b::detail {
 
 // out[t] = sum over i < length of taps[i] * x[t + i], for t < count, with `taps` symmetric
-// (taps[i] == taps[length - 1 - i]). Folding the symmetric pairs halves the multiplies; the loop over t is
-// innermost so that it vectorises without reordering any sum (each output is summed tap by tap, in order).
-// Works in chunks that keep the accumulators in the first-level cache.
-inline void SymmetricConvolve(const double* x, int count, const double* taps, int length, double* out) noexcept {
-  constexpr int kChunk = 256;
-  const int half = length / 2;
-  for (int start = 0; start < count; start += kChunk) {
-    const int n = std::min(kChunk, count - start);
-    const double* xs = x + start;
-    double* acc = out + start;
-    if (length % 2 == 1) {
-      const double centre = taps[half];
-      const double* xc = xs + half;
-      for (int t = 0; t < n; ++t) {
-        acc[t] = centre * xc[t];
-      }
-    } else {
-      std::fill(acc, acc + n, 0.0);
-    }
-    for (int i = 0; i < half; ++i) {
-      const double c = taps[i];
-      const double* a = xs + i;
-      const double* b = xs + (length - 1 - i);
-      for (int t = 0; t < n; ++t) {
-        acc[t] += c * (a[t] + b[t]);
-      }
-    }
-  }
-}
+// (taps[i] == taps[length - 1 - i]). Folding the symmetric pairs halves the multiplies. Every output is summed
+// in the same order (centre tap, then the pairs outwards in), whatever `count` and wherever the output falls in
+// a call, so a stream's output does not depend on how it is split into calls.
+// Built for several instruction sets; the widest the processor has is picked when the library loads.
+void SymmetricConvolve(const double* x, int count, const double* taps, int length, double* out) noexcept;
 
 // Index of the only non-zero tap, or -1 when there are more (a half-band branch that is a pure delay).
 inline int SingleNonZeroTap(const std::vector<double>& taps) noexcept {
