@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <utility>
@@ -120,6 +122,37 @@ TEST(MessageQueue, MovingTakesTheQueuedMessages) {
   PushNumbered(target, 20, 3);
   assigned = std::move(target);
   EXPECT_EQ(DrainNumbers(assigned), Iota(20, 3));
+}
+
+} // namespace
+} // namespace tes::dsp
+
+namespace tes::dsp {
+namespace {
+
+// Pushing while the audio thread drains: every message taken arrives once and in its thread's order.
+TEST(MessageQueue, ConcurrentPushAndDrainKeepOrder) {
+  MessageQueue<Message> queue;
+  constexpr std::size_t kCount = 20000;
+  std::atomic<bool> done{false};
+  std::size_t accepted = 0;
+  std::thread pusher([&] {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      accepted += queue.Push(SetAttackSamples{i}) ? 1 : 0;
+    }
+    done = true;
+  });
+  std::vector<std::size_t> seen;
+  seen.reserve(kCount);
+  const auto drain = [&] { queue.Drain([&](const Message& m) { seen.push_back(std::get<SetAttackSamples>(m).samples); }); };
+  while (!done) {
+    drain();
+  }
+  pusher.join();
+  drain();
+  EXPECT_EQ(seen.size(), accepted);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(MultiChannelBuffer, MoveAssignmentTakesTheSourceShapeAndContents) {
   EXPECT_EQ(target.GetNumFrames(), 64u);
   EXPECT_EQ(target.GetChannel(1).data(), sourceData);
   EXPECT_EQ(target.GetChannel(1)[63], 0.25);
-  EXPECT_EQ(source.GetNumChannels(), 0u); // NOLINT(bugprone-use-after-move): moved-from state is specified
+  EXPECT_EQ(source.GetNumChannels(), 0u); // NOLINT(bugprone-use-after-move): the moved-from state is guaranteed
   EXPECT_EQ(source.GetNumFrames(), 0u);
 
   MultiChannelBuffer<double> constructed(std::move(target));
