@@ -52,8 +52,14 @@ Orvane::Orvane()
 
 Orvane::~Orvane() = default;
 
+std::size_t Orvane::BuiltFrames() const noexcept {
+  // Before the host sets a block size (0) the DSP is built for one frame: the resamplers need room for at
+  // least one, and no block reaches the plug-in before the host's set-up anyway.
+  return static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 1));
+}
+
 void Orvane::ResizeBuffers() {
-  const auto frames = static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0));
+  const std::size_t frames = BuiltFrames();
   const std::size_t oversampledFrames = dsp::OversamplingFactor(sampleRate) * frames;
   processBuffer = dsp::MultiChannelBuffer<double>(static_cast<std::size_t>(InputChannelCount()), frames);
   gainReduction = std::vector<double>(oversampledFrames, 1.0);
@@ -64,12 +70,11 @@ void Orvane::ResizeBuffers() {
 dsp::Gain<double> Orvane::MakeDriveGain() const {
   // The smoother glides over about 73 ms at any rate.
   auto smoother = std::make_unique<dsp::FilteredSmoother<double>>(sampleRate);
-  return dsp::Gain<double>(std::move(smoother), 1.0, static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0)));
+  return dsp::Gain<double>(std::move(smoother), 1.0, BuiltFrames());
 }
 
 void Orvane::RebuildDsp() {
-  const auto frames = static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0));
-  dsp::Halcyon model(sampleRate, static_cast<std::size_t>(InputChannelCount()), frames, &preSamples, &postSamples,
+  dsp::Halcyon model(sampleRate, static_cast<std::size_t>(InputChannelCount()), BuiltFrames(), &preSamples, &postSamples,
                      &gainReduction);
   modelLatencies.clear();
   modelLatencies.push_back(model.Latency());

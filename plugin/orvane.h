@@ -82,6 +82,8 @@ private:
   // The model `active_limiter_model` selects; null for an index without a model.
   dsp::Halcyon* ActiveModel() noexcept;
   double ParamValue(ParamIndex index) const noexcept;
+  // Frames the buffers and units are built for: blockSize, at least 1.
+  std::size_t BuiltFrames() const noexcept;
   void ResizeBuffers();
   dsp::Gain<double> MakeDriveGain() const;
   void ProcessSubBlock(double** inputs, double** outputs, std::size_t frames) noexcept;

@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp/oversampling.h"
 #include "orvane_test_host.h"
 #include "signals.h"
 
 namespace tes::test {
 namespace {
 
-// Clipping happens at the oversampled rate; bringing the clipped signal back to the host rate rings a little
-// above the ceiling. Measured at under 0.3 dB for the signals below; this bound leaves room for the filters.
-constexpr double kDownsamplingOvershootDb = 0.5;
+// Clipping happens at the oversampled rate; bringing the clipped signal back to the host rate may ring a little
+// above the ceiling. Measured below 0.001 dB for the signals here (the look-ahead gain leaves little to clip).
+constexpr double kDownsamplingOvershootDb = 0.05;
 
 struct HostSetup {
   double sampleRate;
@@ -62,7 +63,10 @@ TEST_P(OrvaneAtEverySetup, LimitsDelaysBypassesAndFeeds) {
     const StereoSignal output = host.Run(Impulse(frames, position, 0.5));
     EXPECT_EQ(ArgPeak(output.left), position + latency);
     EXPECT_EQ(ArgPeak(output.right), position + latency);
-    EXPECT_NEAR(Peak(output.left), 0.5, 0.05);
+    // The anti-alias filters take the top of the band off the impulse, but at least the part below the cutoff
+    // passes.
+    EXPECT_GT(Peak(output.left), 0.5 * 2.0 * dsp::AntiAliasCutoff(rate) / rate - 0.02);
+    EXPECT_LT(Peak(output.left), 0.52);
   }
   {
     SCOPED_TRACE("every oversampled sample reaches the five feeds");
