@@ -52,7 +52,8 @@ public:
   void ApplySettings();
   // host or UI thread: announces the latency of model `modelIndex` (a valid index of ModelLatencies()).
   void ApplyModeLatency(int modelIndex);
-  // any thread: sends the output gain of gain mode `mode` when it is the stored mode.
+  // host or UI thread (never the audio thread): sends the output gain of gain mode `mode` when it is the
+  // stored mode.
   void UpdateOutputGain(int mode);
   // host thread: stores every parameter named in `automation` (clamped, nobody told). Throws the JSON
   // library's type error for a named value that is not a number; the parameters before it keep their values.
