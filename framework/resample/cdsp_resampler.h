@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/resample/doubling_stage.h"
+#include "framework/resample/fft_polyphase_stage.h"
 #include "framework/resample/halving_stage.h"
 #include "framework/resample/sample_delay.h"
 
@@ -11,7 +13,7 @@ namespace r8b {
 enum class PhaseResponse { Linear };
 
 // Band-limited resampling by 1, 2, 4 or 8, up or down, with linear-phase FIR filters designed at construction:
-// one sharp stage next to the lower rate, then half-band stages. The transition band is a percentage of the
+// one sharp stage next to the lower rate (through the FFT when it is long), then half-band stages. The transition band is a percentage of the
 // lower rate's Nyquist frequency below it: the response is at most 3 dB down at its lower end and attenuates
 // by the given stop-band attenuation from the Nyquist frequency on.
 //
@@ -54,6 +56,7 @@ private:
   bool upsampling = true;
   int maxInputLength = 1;
   int latency = 0;
+  std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
   std::vector<detail::DoublingStage> doublers; // up: host-side stage first
   std::vector<detail::HalvingStage> halvers;   // down: highest rate first
   detail::SampleDelay padding;                 // up: after the stages; down: before them
