@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <memory>
 #include <span>
 #include <variant>
@@ -15,6 +18,14 @@ namespace tes::dsp {
 namespace {
 
 constexpr double kDriveOff = 0.1;
+
+// The converters take int lengths.
+std::size_t CheckedFrames(std::size_t maxFrames, std::size_t factor) {
+  if (maxFrames == 0 || maxFrames > static_cast<std::size_t>(std::numeric_limits<int>::max()) / factor) {
+    throw std::invalid_argument("block size out of range: " + std::to_string(maxFrames));
+  }
+  return maxFrames;
+}
 
 // Whole oversampled samples covering `milliseconds`, rounded up.
 std::size_t SamplesFor(double rate, double milliseconds) {
@@ -62,8 +73,8 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
 Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
                  std::vector<StereoSample>* pre, std::vector<StereoSample>* post, std::vector<double>* reduction)
     : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
-      maxBlockFrames(maxFrames), saturationCurve(factor * maxFrames, 1.0), limited(channels, factor * maxFrames),
-      oversampled(channels, factor * maxFrames),
+      maxBlockFrames(CheckedFrames(maxFrames, factor)), saturationCurve(factor * maxFrames, 1.0),
+      limited(channels, factor * maxFrames),      oversampled(channels, factor * maxFrames),
       upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
                   static_cast<int>(maxFrames)),
       downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,

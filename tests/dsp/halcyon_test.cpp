@@ -138,6 +138,14 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
   }
 }
 
+TEST(Halcyon, RefusesBlockSizesItCannotConvert) {
+  std::vector<Halcyon::StereoSample> pre, post;
+  std::vector<double> reduction;
+  EXPECT_THROW(Halcyon(48000, 2, 0, &pre, &post, &reduction), std::invalid_argument);
+  EXPECT_THROW(Halcyon(48000, 2, std::size_t{1} << 40, &pre, &post, &reduction), std::invalid_argument);
+  EXPECT_THROW(Halcyon(0.0, 2, 64, &pre, &post, &reduction), std::invalid_argument);
+}
+
 TEST(Halcyon, DrainAndProcessAllocateNothing) {
   ModelRig rig(48000, 256);
   rig.model.PushMessage(tes::dsp::SetThreshold<double>{kThreshold});
