@@ -42,7 +42,8 @@ struct ModelRig {
       }
       model.DrainMessages();
       model.Process({n, &input, &output, nullptr});
-      out.insert(out.end(), output.GetChannel(0).begin(), output.GetChannel(0).begin() + static_cast<std::ptrdiff_t>(n));
+      const auto produced = output.GetChannel(0).first(n);
+      out.insert(out.end(), produced.begin(), produced.end());
       pos += n;
     }
     return out;
