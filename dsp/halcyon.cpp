@@ -13,6 +13,7 @@
 #include "dsp/detector.h"
 #include "dsp/oversampling.h"
 #include "dsp/overloaded.h"
+#include "dsp/saturation.h"
 
 namespace tes::dsp {
 namespace {
@@ -145,19 +146,14 @@ void Halcyon::DrainMessages() noexcept {
 }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
-  // u (u^2 + 27) / (9 u^2 + 27) is a rational tanh: a soft knee of height threshold / drive above the
-  // threshold. The curve keeps the larger reduction of the channels, so both get the same gain.
-  const double slope = drive / threshold;
-  const double knee = 1.0 / slope;
+  // The curve keeps the larger reduction of the channels, so both get the same gain.
   double* curve = saturationCurve.data();
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
     const double* x = oversampled.GetChannel(c).data();
     for (std::size_t j = 0; j < frames; ++j) {
       const double a = std::abs(x[j]);
       if (a >= threshold) {
-        const double u = (a - threshold) * slope;
-        const double s = u * (u * u + 27.0) / (9.0 * u * u + 27.0) * knee + threshold;
-        curve[j] = std::max(curve[j], a / s);
+        curve[j] = std::max(curve[j], a / SaturatedLevel(a, threshold, drive));
       }
     }
   }
