@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kMaxAttenuationDb = 250.0;
 // From this many taps per polyphase branch on, the sharp stage convolves through the FFT: several times
-// cheaper there, for a queue of about a quarter of the filter's length of extra latency.
+// cheaper there, for extra latency of one partition (about a sixth of a branch).
 constexpr std::size_t kFftBranchTaps = 1024;
 
 std::string Number(double value) {
