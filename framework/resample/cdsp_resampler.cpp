@@ -15,6 +15,7 @@ namespace {
 constexpr double kMaxAttenuationDb = 250.0;
 // From this many taps per polyphase branch on, the sharp stage convolves through the FFT: several times
 // cheaper there, for extra latency of one partition (about a sixth of a branch).
+// Direct branches so stay within the direct kernel's 1024 taps.
 constexpr std::size_t kFftBranchTaps = 1024;
 
 std::string Number(double value) {

@@ -11,8 +11,9 @@ using Vec = double __attribute__((vector_size(64)));
 constexpr int kLanes = 8;
 constexpr int kVectors = 4;
 constexpr int kTile = kLanes * kVectors; // outputs per tile
-// Longest filter the padded tail handles on the stack; the resampler's direct stages stay far below.
-constexpr int kMaxTaps = 4096;
+// Longest filter the padded tail handles (on the stack, so kept small for audio threads with small stacks);
+// the resampler hands longer branches to the FFT stage.
+constexpr int kMaxTaps = 1024;
 
 inline Vec Load(const double* p) noexcept {
   Vec v;
