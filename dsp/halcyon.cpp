@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <memory>
 #include <span>
 #include <variant>
@@ -10,11 +13,20 @@
 #include "dsp/detector.h"
 #include "dsp/oversampling.h"
 #include "dsp/overloaded.h"
+#include "dsp/saturation.h"
 
 namespace tes::dsp {
 namespace {
 
 constexpr double kDriveOff = 0.1;
+
+// The converters take int lengths.
+std::size_t CheckedFrames(std::size_t maxFrames, std::size_t factor) {
+  if (maxFrames == 0 || maxFrames > static_cast<std::size_t>(std::numeric_limits<int>::max()) / factor) {
+    throw std::invalid_argument("block size out of range: " + std::to_string(maxFrames));
+  }
+  return maxFrames;
+}
 
 // Whole oversampled samples covering `milliseconds`, rounded up.
 std::size_t SamplesFor(double rate, double milliseconds) {
@@ -62,8 +74,8 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
 Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
                  std::vector<StereoSample>* pre, std::vector<StereoSample>* post, std::vector<double>* reduction)
     : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
-      maxBlockFrames(maxFrames), saturationCurve(factor * maxFrames, 1.0), limited(channels, factor * maxFrames),
-      oversampled(channels, factor * maxFrames),
+      maxBlockFrames(CheckedFrames(maxFrames, factor)), saturationCurve(factor * maxFrames, 1.0),
+      limited(channels, factor * maxFrames),      oversampled(channels, factor * maxFrames),
       upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
                   static_cast<int>(maxFrames)),
       downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,
@@ -134,19 +146,14 @@ void Halcyon::DrainMessages() noexcept {
 }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
-  // u (u^2 + 27) / (9 u^2 + 27) is a rational tanh: a soft knee of height threshold / drive above the
-  // threshold. The curve keeps the larger reduction of the channels, so both get the same gain.
-  const double slope = drive / threshold;
-  const double knee = 1.0 / slope;
+  // The curve keeps the larger reduction of the channels, so both get the same gain.
   double* curve = saturationCurve.data();
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
     const double* x = oversampled.GetChannel(c).data();
     for (std::size_t j = 0; j < frames; ++j) {
       const double a = std::abs(x[j]);
       if (a >= threshold) {
-        const double u = (a - threshold) * slope;
-        const double s = u * (u * u + 27.0) / (9.0 * u * u + 27.0) * knee + threshold;
-        curve[j] = std::max(curve[j], a / s);
+        curve[j] = std::max(curve[j], a / SaturatedLevel(a, threshold, drive));
       }
     }
   }

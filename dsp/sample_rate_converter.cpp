@@ -6,7 +6,8 @@ namespace tes::dsp {
 
 SampleRateConverter::SampleRateConverter(double sourceRate, double targetRate, double passbandEdgeHz,
                                          std::size_t channels, int maxInputFrames) {
-  const double transitionBandPercent = (1.0 - (passbandEdgeHz + passbandEdgeHz) / std::min(sourceRate, targetRate)) * 100.0;
+  const double lowerRate = std::min(sourceRate, targetRate);
+  const double transitionBandPercent = (1.0 - (passbandEdgeHz + passbandEdgeHz) / lowerRate) * 100.0;
   resamplers.reserve(channels);
   for (std::size_t c = 0; c < channels; ++c) {
     resamplers.push_back(std::make_unique<r8b::CDSPResampler>(sourceRate, targetRate, maxInputFrames,

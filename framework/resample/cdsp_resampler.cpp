@@ -13,6 +13,10 @@ namespace r8b {
 namespace {
 
 constexpr double kMaxAttenuationDb = 250.0;
+// From this many taps per polyphase branch on, the sharp stage convolves through the FFT: several times
+// cheaper there, for extra latency of one partition (about a sixth of a branch).
+// Direct branches so stay within the direct kernel's 1024 taps.
+constexpr std::size_t kFftBranchTaps = 1024;
 
 std::string Number(double value) {
   char text[64];
@@ -88,8 +92,14 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
     int length = maxLength;
     long long delay = 0; // in output samples
     for (int s = 0; s < stages; ++s) {
-      doublers.emplace_back(filters[static_cast<std::size_t>(s)], length);
-      delay = delay * 2 + doublers.back().Delay();
+      const std::vector<double>& taps = filters[static_cast<std::size_t>(s)];
+      if (s == 0 && taps.size() / 2 >= kFftBranchTaps) {
+        longSharpStage.emplace(taps, true, length);
+        delay = longSharpStage->Delay();
+      } else {
+        doublers.emplace_back(taps, length);
+        delay = delay * 2 + doublers.back().Delay();
+      }
       length *= 2;
     }
     latency = static_cast<int>((delay + factor - 1) / factor);
@@ -100,8 +110,14 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
     int length = maxLength + factor; // the input delay and an odd input held back add a little
     long long delay = 0;              // in input samples
     for (int s = stages - 1; s >= 0; --s) {
-      halvers.emplace_back(filters[static_cast<std::size_t>(s)], length);
-      delay += static_cast<long long>(halvers.back().Delay()) << (stages - 1 - s);
+      const std::vector<double>& taps = filters[static_cast<std::size_t>(s)];
+      if (s == 0 && taps.size() / 2 >= kFftBranchTaps) {
+        longSharpStage.emplace(taps, false, length);
+        delay += static_cast<long long>(longSharpStage->Delay()) << (stages - 1 - s);
+      } else {
+        halvers.emplace_back(taps, length);
+        delay += static_cast<long long>(halvers.back().Delay()) << (stages - 1 - s);
+      }
       length = length / 2 + 1;
     }
     latency = static_cast<int>(delay);
@@ -123,6 +139,9 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
   if (upsampling) {
     const double* samples = input;
     int count = length;
+    if (longSharpStage) {
+      samples = longSharpStage->Process(samples, count, count);
+    }
     for (detail::DoublingStage& stage : doublers) {
       samples = stage.Process(samples, count);
       count *= 2;
@@ -135,6 +154,9 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
   for (detail::HalvingStage& stage : halvers) {
     count = stage.Process(samples, count, samples);
   }
+  if (longSharpStage) {
+    samples = longSharpStage->Process(samples, count, count);
+  }
   std::memcpy(result.data(), samples, sizeof(double) * static_cast<std::size_t>(count));
   return count;
 }
@@ -145,6 +167,9 @@ int CDSPResampler::getInLenBeforeOutPos(int outputPosition) const noexcept {
 }
 
 void CDSPResampler::clear() noexcept {
+  if (longSharpStage) {
+    longSharpStage->Clear();
+  }
   for (detail::DoublingStage& stage : doublers) {
     stage.Clear();
   }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/resample/doubling_stage.h"
+#include "framework/resample/fft_polyphase_stage.h"
 #include "framework/resample/halving_stage.h"
 #include "framework/resample/sample_delay.h"
 
@@ -10,10 +12,11 @@ namespace r8b {
 
 enum class PhaseResponse { Linear };
 
-// Band-limited resampling by 1, 2, 4 or 8, up or down, with linear-phase FIR filters designed at construction:
-// one sharp stage next to the lower rate, then half-band stages. The transition band is a percentage of the
-// lower rate's Nyquist frequency below it: the response is at most 3 dB down at its lower end and attenuates
-// by the given stop-band attenuation from the Nyquist frequency on.
+// Band-limited resampling by 1, 2, 4 or 8, up or down, with linear-phase FIR filters (Kaiser-windowed sinc)
+// designed at construction: one sharp stage next to the lower rate (through the FFT when it is long), then
+// half-band stages. The transition band is a percentage of the lower rate's Nyquist frequency below it: the
+// response is flat (ripple far below 0.001 dB) up to 0.9 x the band's lower end, at most 3 dB down at that end,
+// and attenuates by the given stop-band attenuation from the Nyquist frequency on.
 //
 // The output is a fixed-delay stream, so the same input gives the same output whatever the split into calls:
 // - up by F: F outputs per input; input i is at output F * (i + latency);
@@ -22,8 +25,8 @@ enum class PhaseResponse { Linear };
 //   limiter model, which pads its look-ahead so that look-ahead + latency leaves F / 2 + 1 modulo F: the
 //   chain's delay is then a whole number of host samples;
 // - equal rates: the input, undelayed.
-// Here latency = getInLenBeforeOutPos(0). Until the filters fill, the output is the filters' response to
-// silence before the first input.
+// Here latency = getInLenBeforeOutPos(0). The filters start from silence, so the first outputs are the tail
+// of their response to the silence before the first input: zeros.
 class CDSPResampler {
 public:
   // Throws std::invalid_argument naming the bad value: ratio not in {1,2,4,8} up or down, a rate not finite
@@ -54,6 +57,7 @@ private:
   bool upsampling = true;
   int maxInputLength = 1;
   int latency = 0;
+  std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
   std::vector<detail::DoublingStage> doublers; // up: host-side stage first
   std::vector<detail::HalvingStage> halvers;   // down: highest rate first
   detail::SampleDelay padding;                 // up: after the stages; down: before them

@@ -120,15 +120,27 @@ std::vector<double> HalfBand(double passEdge, double attenuationDb, double gain)
 }
 
 double Magnitude(const std::vector<double>& taps, double frequency) noexcept {
-  long double re = 0.0L;
-  long double im = 0.0L;
-  const long double w = 2.0L * std::numbers::pi_v<long double> * frequency;
+  // The design only needs this near the pass band (the -3 dB point): a rotating phasor, set afresh every
+  // 64 taps, is accurate to far better than that needs and much cheaper than a sine and cosine per tap.
+  const double w = 2.0 * std::numbers::pi * frequency;
+  const double stepRe = std::cos(w);
+  const double stepIm = -std::sin(w);
+  double re = 0.0;
+  double im = 0.0;
+  double pr = 1.0;
+  double pi = 0.0;
   for (std::size_t i = 0; i < taps.size(); ++i) {
-    const long double phase = w * static_cast<long double>(i);
-    re += taps[i] * std::cos(phase);
-    im -= taps[i] * std::sin(phase);
+    if (i % 64 == 0) {
+      pr = std::cos(w * static_cast<double>(i));
+      pi = -std::sin(w * static_cast<double>(i));
+    }
+    re += taps[i] * pr;
+    im += taps[i] * pi;
+    const double next = pr * stepRe - pi * stepIm;
+    pi = pr * stepIm + pi * stepRe;
+    pr = next;
   }
-  return static_cast<double>(std::sqrt(re * re + im * im));
+  return std::sqrt(re * re + im * im);
 }
 
 } // namespace r8b::design

@@ -9,6 +9,7 @@
 
 #include "dsp/halcyon.h"
 #include "dsp/oversampling.h"
+#include "dsp/saturation.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -42,7 +43,8 @@ struct ModelRig {
       }
       model.DrainMessages();
       model.Process({n, &input, &output, nullptr});
-      out.insert(out.end(), output.GetChannel(0).begin(), output.GetChannel(0).begin() + static_cast<std::ptrdiff_t>(n));
+      const auto produced = output.GetChannel(0).first(n);
+      out.insert(out.end(), produced.begin(), produced.end());
       pos += n;
     }
     return out;
@@ -138,6 +140,14 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
   }
 }
 
+TEST(Halcyon, RefusesBlockSizesItCannotConvert) {
+  std::vector<Halcyon::StereoSample> pre, post;
+  std::vector<double> reduction;
+  EXPECT_THROW(Halcyon(48000, 2, 0, &pre, &post, &reduction), std::invalid_argument);
+  EXPECT_THROW(Halcyon(48000, 2, std::size_t{1} << 40, &pre, &post, &reduction), std::invalid_argument);
+  EXPECT_THROW(Halcyon(0.0, 2, 64, &pre, &post, &reduction), std::invalid_argument);
+}
+
 TEST(Halcyon, DrainAndProcessAllocateNothing) {
   ModelRig rig(48000, 256);
   rig.model.PushMessage(tes::dsp::SetThreshold<double>{kThreshold});
@@ -169,19 +179,37 @@ TEST(Halcyon, FillsTheOwnersVectorsForTheOversampledBlock) {
   EXPECT_NE(rig.reduction[255], -7.0);
 }
 
-TEST(Halcyon, SaturationReducesLoudFramesOnlyWhenSwitchedOn) {
-  // Total reduction with a constant loud input: saturation on adds its own factor to the limiter's.
-  const std::vector<double> loud(4096, 2.0);
-  double reduction[2] = {};
-  for (const int on : {0, 1}) {
-    ModelRig rig(48000, 512);
-    rig.model.PushMessage(tes::dsp::SaturationAmount{on ? 1.0 : 0.0});
-    const std::vector<double> out = rig.Run(loud, {512});
-    reduction[on] = rig.reduction[511];
-    EXPECT_NEAR(out.back(), 1.0, 1e-6) << "limited to the threshold, saturation " << on;
+TEST(Saturation, KneeStartsAtTheThresholdAndGrowsSoftly) {
+  using tes::dsp::SaturatedLevel;
+  EXPECT_EQ(SaturatedLevel(1.0, 1.0, 2.4), 1.0); // u = 0: a curve value of exactly 1
+  const double s = SaturatedLevel(2.0, 1.0, 2.4); // amount 1, u = 2.4
+  EXPECT_NEAR(s, 1.0 + 32.76 / 78.84, 1e-12);
+  EXPECT_NEAR(2.0 / s, 1.4129, 1e-4);
+  double previousCurve = 1.0;
+  for (double a = 0.5; a < 20.0; a += 0.25) {
+    const double curve = a / SaturatedLevel(a, 0.5, 1.25);
+    EXPECT_GE(curve, previousCurve) << a;
+    EXPECT_LE(SaturatedLevel(a, 0.5, 1.25), a) << a;
+    previousCurve = curve;
   }
-  EXPECT_NEAR(reduction[0], 2.0, 1e-6);
-  EXPECT_NEAR(reduction[1], 2.0, 1e-6) << "saturation and limiter together reach the threshold";
+}
+
+TEST(Halcyon, SaturationChangesTheSoundOnlyWhenSwitchedOn) {
+  // Amount 0 is a drive of exactly 0.1: off, the same output as a model never told. Any amount above 0 bends it.
+  const std::vector<double> signal = DrivenNoise(4096, kDrive);
+  const auto run = [&](const double* amount) {
+    ModelRig rig(48000, 512);
+    rig.model.PushMessage(tes::dsp::SetThreshold<double>{kThreshold});
+    if (amount != nullptr) {
+      rig.model.PushMessage(tes::dsp::SaturationAmount{*amount});
+    }
+    return rig.Run(signal, {512});
+  };
+  const double zero = 0.0;
+  const double some = 0.01;
+  const std::vector<double> untold = run(nullptr);
+  EXPECT_EQ(run(&zero), untold);
+  EXPECT_NE(run(&some), untold);
 }
 
 TEST(Halcyon, MovedModelKeepsItsStateAndSettings) {

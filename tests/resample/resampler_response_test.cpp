@@ -44,7 +44,9 @@ TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
   for (const double t : h) {
     peak = std::max(peak, std::abs(t));
   }
-  const auto at = [&](long long i) { return i >= 0 && i < static_cast<long long>(h.size()) ? h[static_cast<std::size_t>(i)] : 0.0; };
+  const auto at = [&](long long i) {
+    return i >= 0 && i < static_cast<long long>(h.size()) ? h[static_cast<std::size_t>(i)] : 0.0;
+  };
   EXPECT_NEAR(at(response.centre), *std::max_element(h.begin(), h.end()), 1e-15);
   for (long long k = 1; k < static_cast<long long>(h.size()); ++k) {
     ASSERT_NEAR(at(response.centre + k), at(response.centre - k), peak * 1e-13) << "tap offset " << k;

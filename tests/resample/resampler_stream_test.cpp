@@ -29,19 +29,21 @@ std::vector<double> Noise(std::size_t length, unsigned seed) {
 struct Ratio {
   double source;
   double target;
+  double band = 10.0; // 1 %: filters long enough to run through the FFT
 };
-constexpr Ratio kRatios[] = {{48000, 192000}, {192000, 48000}, {22050, 176400}, {176400, 22050},
-                             {96000, 192000}, {192000, 96000}, {44100, 44100}};
+constexpr Ratio kRatios[] = {{48000, 192000},      {192000, 48000},      {22050, 176400}, {176400, 22050},
+                             {96000, 192000},      {192000, 96000},      {44100, 44100},  {32000, 256000, 1.0},
+                             {256000, 32000, 1.0}, {40000, 80000, 0.0}, {80000, 40000, 0.0}};
 
 class ResamplerStream : public ::testing::TestWithParam<Ratio> {};
 
 TEST_P(ResamplerStream, AnySplitIntoCallsGivesTheSameStream) {
   const Ratio r = GetParam();
   const std::vector<double> input = Noise(6000, 7);
-  CDSPResampler whole(r.source, r.target, 6000, 10.0, kAttenuationDb, PhaseResponse::Linear);
+  CDSPResampler whole(r.source, r.target, 6000, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> reference = orvane::test::Run(whole, input, 6000);
   for (const int block : {1, 3, 64, 517, 4096}) {
-    CDSPResampler split(r.source, r.target, block, 10.0, kAttenuationDb, PhaseResponse::Linear);
+    CDSPResampler split(r.source, r.target, block, r.band, kAttenuationDb, PhaseResponse::Linear);
     const std::vector<double> out = orvane::test::Run(split, input, block);
     ASSERT_EQ(out.size(), reference.size()) << "block " << block;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -52,7 +54,7 @@ TEST_P(ResamplerStream, AnySplitIntoCallsGivesTheSameStream) {
 
 TEST_P(ResamplerStream, ReturnsOneOutputPerInputTimesTheRatio) {
   const Ratio r = GetParam();
-  CDSPResampler resampler(r.source, r.target, 512, 10.0, kAttenuationDb, PhaseResponse::Linear);
+  CDSPResampler resampler(r.source, r.target, 512, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> input = Noise(512, 3);
   const double ratio = r.target / r.source;
   long long in = 0;
@@ -68,7 +70,7 @@ TEST_P(ResamplerStream, ReturnsOneOutputPerInputTimesTheRatio) {
 
 TEST_P(ResamplerStream, ProcessAllocatesNothingAndClearRestarts) {
   const Ratio r = GetParam();
-  CDSPResampler resampler(r.source, r.target, 256, 10.0, kAttenuationDb, PhaseResponse::Linear);
+  CDSPResampler resampler(r.source, r.target, 256, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> input = Noise(256, 11);
   const std::vector<double> first = orvane::test::Run(resampler, input, 256);
   resampler.clear();
