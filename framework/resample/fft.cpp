@@ -1,4 +1,5 @@
 #include "framework/resample/fft.h"
+#include "framework/resample/simd_clones.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,7 +40,7 @@ void Fft::Inverse(double* re, double* im) const noexcept {
   Run(re, im, inverseSines);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+ORVANE_SIMD_CLONES
 void Fft::Run(double* re, double* im, const std::vector<double>& sines) const noexcept {
   for (std::size_t p = 0; p < swapPairs.size(); p += 2) {
     std::swap(re[swapPairs[p]], re[swapPairs[p + 1]]);

@@ -1,4 +1,5 @@
 #include "framework/resample/fft_polyphase_stage.h"
+#include "framework/resample/simd_clones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +18,7 @@ int PartitionLength(int branchLength) noexcept {
 }
 
 // y += x a (complex, split arrays), and for halving also y += conj(x[-k]) b.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+ORVANE_SIMD_CLONES
 void MultiplyAccumulate(const double* xr, const double* xi, const double* ar, const double* ai, double* yr,
                         double* yi, int size) noexcept {
   for (int k = 0; k < size; ++k) {

@@ -1,4 +1,5 @@
 #include "framework/resample/symmetric_fir.h"
+#include "framework/resample/simd_clones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +69,7 @@ inline void Tile(const double* x, const double* taps, int length, double* out) n
 
 // Every output goes through Tile, the last few through a zero-padded copy of their window, so that each
 // output is the same sum in the same order wherever it falls (fused multiply-adds included).
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+ORVANE_SIMD_CLONES
 void SymmetricConvolve(const double* x, int count, const double* taps, int length, double* out) noexcept {
   int t = 0;
   for (; t + kTile <= count; t += kTile) {
