@@ -47,6 +47,11 @@ public:
   void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
   // host or UI thread: fits the output oscilloscope's range to the output level.
   void OnParamChangeUI(int paramIdx, iplug::ParamSource source) override;
+  // host thread: appends the settings document (MessagePack) to the chunk. Answers true.
+  bool SerializeState(iplug::ByteChunk& chunk) const override;
+  // host thread: restores the document that starts at startPos, then ApplySettings. Answers the position after
+  // the document, or -1 with nothing changed when any of it is unusable.
+  int UnserializeState(const iplug::ByteChunk& chunk, int startPos) override;
 
   // host thread (reset, state restore): output gain, latency, editor read-outs, then every parameter again.
   void ApplySettings();
