@@ -1,0 +1,67 @@
+// Block processing at its edges: feeds nobody drains, blocks of no frames.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvane_test_host.h"
+#include "signals.h"
+
+namespace tes::test {
+namespace {
+
+constexpr double kRate = 48000.0; // oversampled four times
+constexpr int kBlock = 512;
+
+TEST(OrvaneBlocks, FeedsNobodyDrainsFillUpAndProcessingGoesOn) {
+  OrvaneTestHost host(kRate, kBlock);
+  Orvane& plugin = host.Plugin();
+  // 0.3 s: more than a meter feed holds (0.25 s), less than a scope feed (2.9 s).
+  constexpr std::size_t frames = 14400;
+  constexpr auto oversampled = static_cast<std::int64_t>(4 * frames);
+  const std::vector<double> input = Sine(frames, 0.25, 1000.0, kRate);
+  const StereoSignal output = host.Run(input);
+
+  EXPECT_EQ(plugin.InputScopeFeed().Pending(), oversampled);
+  EXPECT_EQ(plugin.OutputScopeFeed().Pending(), oversampled);
+  EXPECT_EQ(plugin.GainReductionFeed().Pending(), oversampled);
+  for (StereoScopeFeed* meter : {&plugin.InputMeterFeed(), &plugin.OutputMeterFeed()}) {
+    // The queue's storage comes in blocks of 32: a full queue holds up to 31 more than the feed length.
+    EXPECT_GE(meter->Pending(), 48000);
+    EXPECT_LT(meter->Pending(), 48000 + 32);
+    EXPECT_FALSE(meter->Push({0.0, 0.0}));
+  }
+  // Dropped feed samples do not touch the audio: a quiet sine passes at its level to the end.
+  EXPECT_NEAR(Peak(output.left, frames - 2400), 0.25, 0.005);
+  EXPECT_NEAR(Peak(output.right, frames - 2400), 0.25, 0.005);
+  EXPECT_EQ(host.AudioThreadAllocations(), 0u);
+
+  // The meter's first drain takes what waited, oldest first, and ends with the newest sample that fitted.
+  StereoScopeFeed& meter = plugin.InputMeterFeed();
+  const auto waiting = static_cast<std::size_t>(meter.Pending());
+  EXPECT_EQ(meter.Drain(meter.HistorySize(), 1), waiting);
+  EXPECT_EQ(meter.Pending(), 0);
+}
+
+TEST(OrvaneBlocks, BlockOfNoFramesFeedsNothing) {
+  OrvaneTestHost host(kRate, kBlock);
+  Orvane& plugin = host.Plugin();
+  std::vector<double> left(4, 0.5), right(4, 0.5);
+  double* io[2] = {left.data(), right.data()};
+  const iplug::ParamChange change[] = {{kParamThreshold, plugin.ParamAt(kParamThreshold)->ToNormalized(-12.0)}};
+  plugin.Process(io, 2, io, 2, 0, change);
+  EXPECT_EQ(left, std::vector<double>(4, 0.5));
+  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0);
+  EXPECT_EQ(plugin.GainReductionFeed().Pending(), 0);
+  plugin.ProcessBlock(io, io, 0); // straight in, as a split or an empty host block reaches it
+  EXPECT_EQ(plugin.OutputMeterFeed().Pending(), 0);
+
+  // The change carried by the empty block is in force for the blocks that follow.
+  const StereoSignal output = host.Run(Sine(9600, 1.0, 1000.0, kRate));
+  EXPECT_NEAR(ToDecibels(Peak(output.left, 6000)), -12.0, 0.3);
+  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 4 * 9600);
+}
+
+} // namespace
+} // namespace tes::test
