@@ -91,6 +91,50 @@ TEST(OrvaneLifecycle, ResetRebuildsOnlyWhenRateOrBlockSizeChange) {
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0); // old samples are gone
 }
 
+TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
+  struct SetUp {
+    double rate;
+    int block;
+    bool rebuilds;
+    std::size_t scope, meter, perBlock; // feed lengths, oversampled samples a full block feeds
+  };
+  const SetUp steps[] = {
+      {44100.0, 512, true, 511560, 44100, 2048},
+      {44100.0, 512, false, 511560, 44100, 2048},
+      {96000.0, 512, true, 556800, 48000, 1024},
+      {32000.0, 256, true, 742400, 64000, 2048},
+      {32000.0, 300, true, 742400, 64000, 2400},
+  };
+  Orvane plugin;
+  int latencyReports = 0;
+  iplug::VST3HostHooks hooks;
+  hooks.latencyChanged = [&latencyReports](int) { ++latencyReports; };
+  plugin.SetHostHooks(hooks);
+  ASSERT_TRUE(plugin.Initialize());
+  int expectedReports = 0;
+  for (const SetUp& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.rate << " Hz, " << s.block);
+    ASSERT_TRUE(plugin.SetupProcessing(s.rate, s.block) && plugin.SetActive(true) && plugin.SetProcessing(true));
+    expectedReports += s.rebuilds ? 1 : 0;
+    EXPECT_EQ(latencyReports, expectedReports);
+    EXPECT_EQ(plugin.DspSampleRate(), s.rate);
+    EXPECT_EQ(plugin.DspBlockSize(), s.block);
+    EXPECT_EQ(plugin.GetLatencySamples(), static_cast<int>(plugin.ModelLatencies().at(0)));
+    EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), s.scope);
+    EXPECT_EQ(plugin.GainReductionFeed().HistorySize(), s.scope);
+    EXPECT_EQ(plugin.OutputMeterFeed().HistorySize(), s.meter);
+
+    const std::int64_t before = plugin.OutputScopeFeed().Pending();
+    std::vector<double> left(static_cast<std::size_t>(s.block), 0.5), right = left;
+    double* io[2] = {left.data(), right.data()};
+    plugin.Process(io, 2, io, 2, s.block, {});
+    EXPECT_EQ(plugin.OutputScopeFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
+    EXPECT_EQ(plugin.InputMeterFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
+    ASSERT_TRUE(plugin.SetProcessing(false)); // a reset with nothing changed: the feeds keep their samples
+    EXPECT_EQ(plugin.OutputScopeFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
+  }
+}
+
 TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
   Orvane plugin;
   plugin.ApplyAutomationJson(nlohmann::json{{"drive", 30}, {"unknown", 1}, {"Hal:saturate", 12.5}});
