@@ -100,18 +100,24 @@ void Orvane::OnReset() {
   }
   blockSize = newBlockSize;
   sampleRate = newSampleRate;
+  try {
+    const std::size_t scopeLength = ScopeFeedLength(sampleRate);
+    const std::size_t meterLength = MeterFeedLength(sampleRate);
+    inputScopeFeed.Resize(scopeLength);
+    outputScopeFeed.Resize(scopeLength);
+    gainReductionFeed.Resize(scopeLength);
+    inputMeterFeed.Resize(meterLength);
+    outputMeterFeed.Resize(meterLength);
 
-  const std::size_t scopeLength = ScopeFeedLength(sampleRate);
-  const std::size_t meterLength = MeterFeedLength(sampleRate);
-  inputScopeFeed.Resize(scopeLength);
-  outputScopeFeed.Resize(scopeLength);
-  gainReductionFeed.Resize(scopeLength);
-  inputMeterFeed.Resize(meterLength);
-  outputMeterFeed.Resize(meterLength);
-
-  ResizeBuffers();
-  RebuildDsp();
-  driveGain = MakeDriveGain();
+    ResizeBuffers();
+    RebuildDsp();
+    driveGain = MakeDriveGain();
+  } catch (...) {
+    // Half rebuilt, the units no longer match the buffers: blocks stay silent until a reset succeeds, and the
+    // next reset rebuilds whatever values it brings, the same ones included.
+    blockSize = kNotBuilt;
+    throw;
+  }
   ShowSampleRateInEditor();
   ApplySettings();
 }

@@ -103,6 +103,9 @@ private:
   void ShowLatencyInEditor(int modelIndex);
   void SetOutputScopeRange(double range);
 
+  // blockSize after a rebuild that failed: matches no host block size.
+  static constexpr std::int64_t kNotBuilt = -1;
+
   PluginSettings settings;
   std::int64_t blockSize;
   double sampleRate;

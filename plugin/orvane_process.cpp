@@ -25,6 +25,10 @@ void Orvane::ProcessBlock(double** inputs, double** outputs, int frames) noexcep
     ZeroOutputs(outputs, outputChannels, total);
     return;
   }
+  if (blockSize == kNotBuilt) {
+    ZeroOutputs(outputs, outputChannels, total); // the last reset failed half-way
+    return;
+  }
   const auto maxFrames = static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0));
   if (total <= maxFrames) {
     ProcessSubBlock(inputs, outputs, total);

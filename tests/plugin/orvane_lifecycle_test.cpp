@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -133,6 +137,39 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
     ASSERT_TRUE(plugin.SetProcessing(false)); // a reset with nothing changed: the feeds keep their samples
     EXPECT_EQ(plugin.OutputScopeFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
   }
+}
+
+// A plug-in whose framework values a test may set past the binding's checks.
+class UncheckedOrvane : public Orvane {
+public:
+  using Orvane::SetBlockSize;
+  using Orvane::SetSampleRate;
+};
+
+TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
+  UncheckedOrvane plugin;
+  ASSERT_TRUE(plugin.Initialize());
+  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256) && plugin.SetActive(true) && plugin.SetProcessing(true));
+  std::vector<double> left(256, 0.5), right(256, 0.5);
+  double* io[2] = {left.data(), right.data()};
+
+  // The converters refuse an infinite rate: the rebuild fails after the feeds and buffers were replaced.
+  plugin.SetSampleRate(std::numeric_limits<double>::infinity());
+  EXPECT_THROW(plugin.OnReset(), std::invalid_argument);
+  plugin.Process(io, 2, io, 2, 256, {});
+  EXPECT_EQ(left, std::vector<double>(256, 0.0));
+  EXPECT_EQ(right, std::vector<double>(256, 0.0));
+  // The same values again are not taken as already built.
+  EXPECT_THROW(plugin.OnReset(), std::invalid_argument);
+
+  plugin.SetSampleRate(48000.0);
+  plugin.OnReset();
+  EXPECT_EQ(plugin.DspBlockSize(), 256);
+  EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), 556800u);
+  std::fill(left.begin(), left.end(), 0.5);
+  std::fill(right.begin(), right.end(), 0.5);
+  plugin.Process(io, 2, io, 2, 256, {});
+  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 1024);
 }
 
 TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
