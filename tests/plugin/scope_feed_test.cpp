@@ -82,21 +82,27 @@ TEST(ScopeFeed, MeterDrainReadsTheNewSamplesOldestFirst) {
 }
 
 TEST(ScopeFeed, FullQueueDropsAndKeepsTheNewestInHistory) {
-  constexpr std::size_t length = 1000; // storage comes in blocks of 32: room for 1024
-  MonoScopeFeed feed(length, 1.0);
-  const std::size_t pushed = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
-  EXPECT_GE(pushed, length);
-  EXPECT_LT(pushed, length + 32);
-  EXPECT_FALSE(feed.Push(-1.0));
-  EXPECT_EQ(feed.Pending(), static_cast<std::int64_t>(pushed));
+  // Storage comes in blocks of 32 (1000: room for 1024). 48000 is a meter feed at 48 kHz: far more blocks
+  // than the queue's first block index holds, all of them usable without allocating.
+  for (const std::size_t length : {std::size_t{1000}, std::size_t{48000}}) {
+    SCOPED_TRACE(length);
+    MonoScopeFeed feed(length, 1.0);
+    test::AllocationGuard guard;
+    const std::size_t pushed = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+    EXPECT_EQ(guard.Count(), 0u);
+    EXPECT_GE(pushed, length);
+    EXPECT_LT(pushed, length + 32);
+    EXPECT_FALSE(feed.Push(-1.0));
+    EXPECT_EQ(feed.Pending(), static_cast<std::int64_t>(pushed));
 
-  EXPECT_EQ(feed.Drain(length, 1), pushed);
-  EXPECT_EQ(feed.Pending(), 0);
-  for (std::size_t i = 0; i < length; ++i) {
-    EXPECT_EQ(feed.WindowSample(i), static_cast<double>(pushed - length + i));
+    EXPECT_EQ(feed.Drain(length, 1), pushed);
+    EXPECT_EQ(feed.Pending(), 0);
+    for (std::size_t i = 0; i < length; ++i) {
+      ASSERT_EQ(feed.WindowSample(i), static_cast<double>(pushed - length + i));
+    }
+    // Drained storage is reused.
+    EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), pushed);
   }
-  // Drained storage is reused.
-  EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), pushed);
 }
 
 TEST(ScopeFeed, ResizeDiscardsEverything) {
