@@ -32,21 +32,7 @@ TEST(OrvaneLifecycle, FreshPluginIsBuiltForTheFrameworkDefaults) {
   EXPECT_EQ(plugin.Settings().gain_mode.load(), kGainModeCompensate);
   EXPECT_EQ(plugin.Settings().theme_selection.load(), 0);
   EXPECT_EQ(plugin.Settings().scale_selection.load(), 2);
-  for (int k = 0; k < kNumParams; ++k) {
-    const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(k)];
-    const iplug::IParam* param = plugin.ParamAt(k);
-    EXPECT_STREQ(param->Name(), spec.name.data());
-    EXPECT_STREQ(param->GetLabel(), spec.unitLabel.data());
-    EXPECT_EQ(param->Value(), spec.defaultValue);
-    EXPECT_EQ(param->GetMin(), spec.minValue);
-    EXPECT_EQ(param->GetMax(), spec.maxValue);
-    EXPECT_EQ(param->GetStep(), spec.step);
-    EXPECT_EQ(param->Unit(), spec.unitCode);
-    EXPECT_TRUE(param->CanAutomate());
-  }
-  EXPECT_EQ(plugin.Config().uniqueId, 0x4F72766E);
-  EXPECT_EQ(plugin.Config().makerId, 0x5473726F);
-  EXPECT_EQ(plugin.Config().vendorVersion, 0x00010001);
+  // Parameters and configuration as a host sees them: OrvaneHostContract.
 }
 
 TEST(OrvaneLifecycle, FeedsFollowTheOversampledRate) {
@@ -63,38 +49,6 @@ TEST(OrvaneLifecycle, FeedsFollowTheOversampledRate) {
   EXPECT_EQ(ScopeFeedLength(std::nan("")), 0u);
 }
 
-TEST(OrvaneLifecycle, ResetRebuildsOnlyWhenRateOrBlockSizeChange) {
-  Orvane plugin;
-  int latencyReports = 0;
-  iplug::VST3HostHooks hooks;
-  hooks.latencyChanged = [&latencyReports](int) { ++latencyReports; };
-  plugin.SetHostHooks(hooks);
-  ASSERT_TRUE(plugin.Initialize());
-
-  ASSERT_TRUE(plugin.SetupProcessing(44100.0, 512));
-  EXPECT_EQ(latencyReports, 1);
-  EXPECT_EQ(plugin.DspBlockSize(), 512);
-  EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), 511560u);
-  EXPECT_EQ(plugin.GetLatencySamples(), static_cast<int>(plugin.ModelLatencies()[0]));
-
-  ASSERT_TRUE(plugin.SetupProcessing(44100.0, 512));
-  plugin.OnReset();
-  EXPECT_EQ(latencyReports, 1); // nothing changed: the DSP and its state stay
-
-  ASSERT_TRUE(plugin.SetActive(true));
-  ASSERT_TRUE(plugin.SetProcessing(true));
-  std::vector<double> left(512, 0.25), right(512, 0.25);
-  double* io[2] = {left.data(), right.data()};
-  plugin.Process(io, 2, io, 2, 512, {});
-  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 2048);
-  ASSERT_TRUE(plugin.SetProcessing(false));
-
-  ASSERT_TRUE(plugin.SetupProcessing(44100.0, 256)); // only the block size changes
-  EXPECT_EQ(latencyReports, 2);
-  EXPECT_EQ(plugin.DspBlockSize(), 256);
-  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0); // old samples are gone
-}
-
 TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
   struct SetUp {
     double rate;
@@ -104,7 +58,8 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
   };
   const SetUp steps[] = {
       {44100.0, 512, true, 511560, 44100, 2048},
-      {44100.0, 512, false, 511560, 44100, 2048},
+      {44100.0, 512, false, 511560, 44100, 2048}, // nothing changed: the DSP and its state stay
+      {44100.0, 256, true, 511560, 44100, 1024},  // only the block size changed
       {96000.0, 512, true, 556800, 48000, 1024},
       {32000.0, 256, true, 742400, 64000, 2048},
       {32000.0, 300, true, 742400, 64000, 2400},
@@ -129,6 +84,9 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
     EXPECT_EQ(plugin.OutputMeterFeed().HistorySize(), s.meter);
 
     const std::int64_t before = plugin.OutputScopeFeed().Pending();
+    if (s.rebuilds) {
+      EXPECT_EQ(before, 0); // the old samples are gone
+    }
     std::vector<double> left(static_cast<std::size_t>(s.block), 0.5), right = left;
     double* io[2] = {left.data(), right.data()};
     plugin.Process(io, 2, io, 2, s.block, {});
