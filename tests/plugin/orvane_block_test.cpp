@@ -1,10 +1,12 @@
-// Block processing at its edges: feeds nobody drains, blocks of no frames.
+// Block processing at its edges: feeds nobody drains, blocks of no frames, channel layouts it does not take.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "allocation_counter.h"
 #include "orvane_test_host.h"
 #include "signals.h"
 
@@ -50,8 +52,14 @@ TEST(OrvaneBlocks, BlockOfNoFramesFeedsNothing) {
   std::vector<double> left(4, 0.5), right(4, 0.5);
   double* io[2] = {left.data(), right.data()};
   const iplug::ParamChange change[] = {{kParamThreshold, plugin.ParamAt(kParamThreshold)->ToNormalized(-12.0)}};
-  plugin.Process(io, 2, io, 2, 0, change);
-  EXPECT_EQ(left, std::vector<double>(4, 0.5));
+  {
+    AllocationGuard guard;
+    plugin.Process(io, 2, io, 2, 0, change);
+    plugin.Process(io, 1, io, 2, 4, {}); // mono in: silence out
+    EXPECT_EQ(guard.Count(), 0u);
+  }
+  EXPECT_EQ(left, std::vector<double>(4, 0.0));
+  std::fill(left.begin(), left.end(), 0.5);
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0);
   EXPECT_EQ(plugin.GainReductionFeed().Pending(), 0);
   plugin.ProcessBlock(io, io, 0); // straight in, as a split or an empty host block reaches it
