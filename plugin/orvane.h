@@ -67,7 +67,7 @@ public:
   PluginSettings& Settings() noexcept { return settings; }
   const PluginSettings& Settings() const noexcept { return settings; }
   const std::vector<std::size_t>& ModelLatencies() const noexcept { return modelLatencies; }
-  // The rate and largest block the DSP is built for.
+  // The rate and largest block the DSP is built for; the block is kNotBuilt (-1) after a reset that failed.
   double DspSampleRate() const noexcept { return sampleRate; }
   std::int64_t DspBlockSize() const noexcept { return blockSize; }
 
