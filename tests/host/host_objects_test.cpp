@@ -61,10 +61,10 @@ TEST(ParameterChangeList, OneQueuePerParameterPointsInOrder) {
   ASSERT_EQ(queue->getPointCount(), 2);
   int32 offset = 0;
   double value = 0;
-  ASSERT_EQ(queue->getPoint(1, offset, value), kResultOk);
+  ASSERT_EQ(queue->getPoint(1, &offset, &value), kResultOk);
   EXPECT_EQ(offset, 10);
   EXPECT_DOUBLE_EQ(value, 0.75);
-  EXPECT_EQ(queue->getPoint(2, offset, value), kInvalidArgument);
+  EXPECT_EQ(queue->getPoint(2, &offset, &value), kInvalidArgument);
   EXPECT_EQ(list.getParameterData(2), nullptr);
   list.Clear();
   EXPECT_EQ(list.getParameterCount(), 0);

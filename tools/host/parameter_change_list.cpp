@@ -12,17 +12,18 @@ void ParameterValueQueue::Reset(ParamID id) noexcept {
   count_ = 0;
 }
 
-tresult ParameterValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value) {
-  if (index < 0 || index >= count_) return kInvalidArgument;
-  sampleOffset = points_[static_cast<std::size_t>(index)].offset;
-  value = points_[static_cast<std::size_t>(index)].value;
+tresult ParameterValueQueue::getPoint(int32 index, int32* sampleOffset, ParamValue* value) {
+  if (index < 0 || index >= count_ || sampleOffset == nullptr || value == nullptr) return kInvalidArgument;
+  *sampleOffset = points_[static_cast<std::size_t>(index)].offset;
+  *value = points_[static_cast<std::size_t>(index)].value;
   return kResultOk;
 }
 
-tresult ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index) {
+tresult ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32* index) {
   if (count_ >= static_cast<int32>(points_.size())) return kOutOfMemory;
   points_[static_cast<std::size_t>(count_)] = {sampleOffset, value};
-  index = count_++;
+  if (index != nullptr) *index = count_;
+  ++count_;
   return kResultOk;
 }
 
@@ -33,9 +34,9 @@ ParameterChangeList::ParameterChangeList(int maxParameters, int maxPointsPerPara
 
 bool ParameterChangeList::Add(ParamID id, int32 sampleOffset, ParamValue value) noexcept {
   int32 queueIndex = 0;
-  IParamValueQueue* queue = addParameterData(id, queueIndex);
+  IParamValueQueue* queue = addParameterData(&id, &queueIndex);
   int32 pointIndex = 0;
-  return queue != nullptr && queue->addPoint(sampleOffset, value, pointIndex) == kResultOk;
+  return queue != nullptr && queue->addPoint(sampleOffset, value, &pointIndex) == kResultOk;
 }
 
 IParamValueQueue* ParameterChangeList::getParameterData(int32 index) {
@@ -43,7 +44,11 @@ IParamValueQueue* ParameterChangeList::getParameterData(int32 index) {
   return queues_[static_cast<std::size_t>(index)].get();
 }
 
-IParamValueQueue* ParameterChangeList::addParameterData(const ParamID& id, int32& index) {
+IParamValueQueue* ParameterChangeList::addParameterData(const ParamID* idPointer, int32* indexPointer) {
+  if (idPointer == nullptr) return nullptr;
+  const ParamID id = *idPointer;
+  int32 unused = 0;
+  int32& index = indexPointer != nullptr ? *indexPointer : unused;
   for (int32 i = 0; i < count_; ++i) {
     if (queues_[static_cast<std::size_t>(i)]->getParameterId() == id) {
       index = i;

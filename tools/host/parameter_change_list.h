@@ -17,10 +17,10 @@ public:
 
   Steinberg::Vst::ParamID getParameterId() override { return id_; }
   Steinberg::int32 getPointCount() override { return count_; }
-  Steinberg::tresult getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
-                              Steinberg::Vst::ParamValue& value) override;
+  Steinberg::tresult getPoint(Steinberg::int32 index, Steinberg::int32* sampleOffset,
+                              Steinberg::Vst::ParamValue* value) override;
   Steinberg::tresult addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
-                              Steinberg::int32& index) override;
+                              Steinberg::int32* index) override;
 
 private:
   struct Point {
@@ -45,8 +45,8 @@ public:
 
   Steinberg::int32 getParameterCount() override { return count_; }
   Steinberg::Vst::IParamValueQueue* getParameterData(Steinberg::int32 index) override;
-  Steinberg::Vst::IParamValueQueue* addParameterData(const Steinberg::Vst::ParamID& id,
-                                                     Steinberg::int32& index) override;
+  Steinberg::Vst::IParamValueQueue* addParameterData(const Steinberg::Vst::ParamID* id,
+                                                     Steinberg::int32* index) override;
 
 private:
   std::vector<std::unique_ptr<ParameterValueQueue>> queues_;

@@ -99,7 +99,7 @@ std::vector<Vst3Bus> Vst3Plugin::Buses() const {
       const int32 count = component_->getBusCount(type, direction);
       for (int32 index = 0; index < count; ++index) {
         BusInfo info{};
-        if (component_->getBusInfo(type, direction, index, info) != kResultOk) continue;
+        if (component_->getBusInfo(type, direction, index, &info) != kResultOk) continue;
         buses.push_back({type, direction, FromUtf16(info.name, 128), info.channelCount, info.busType, info.flags});
       }
     }
@@ -112,7 +112,7 @@ std::vector<Vst3Parameter> Vst3Plugin::Parameters() const {
   const int32 count = controller_->getParameterCount();
   for (int32 index = 0; index < count; ++index) {
     ParameterInfo info{};
-    if (controller_->getParameterInfo(index, info) != kResultOk) continue;
+    if (controller_->getParameterInfo(index, &info) != kResultOk) continue;
     Vst3Parameter parameter;
     parameter.index = index;
     parameter.id = info.id;
@@ -158,7 +158,7 @@ double Vst3Plugin::ParseValue(const Vst3Parameter& parameter, const std::string&
   String128 wide{};
   ToUtf16(text, wide, 128);
   ParamValue normalized = 0;
-  if (controller_->getParamValueByString(parameter.id, wide, normalized) == kResultOk && std::isfinite(normalized)) {
+  if (controller_->getParamValueByString(parameter.id, wide, &normalized) == kResultOk && std::isfinite(normalized)) {
     return std::clamp(normalized, 0.0, 1.0);
   }
   throw HostError("value \"" + text + "\" is not understood by parameter \"" + parameter.title + "\"");
@@ -180,7 +180,7 @@ void Vst3Plugin::Start(double sampleRate, int maxBlockSize, int32 sampleSize) {
   SpeakerArrangement output = SpeakerArr::kStereo;
   processor_->setBusArrangements(&input, 1, &output, 1);
   ProcessSetup setup{kOffline, sampleSize, maxBlockSize, sampleRate};
-  if (processor_->setupProcessing(setup) != kResultOk) throw HostError("the plug-in refused the processing set-up");
+  if (processor_->setupProcessing(&setup) != kResultOk) throw HostError("the plug-in refused the processing set-up");
   component_->activateBus(kAudio, kInput, 0, 1);
   component_->activateBus(kAudio, kOutput, 0, 1);
   if (component_->setActive(1) != kResultOk) throw HostError("the plug-in refused to activate");
@@ -221,7 +221,7 @@ tresult Vst3Plugin::ProcessBlock(const Sample* const* input, Sample* const* outp
   data.inputs = &inputBus;
   data.outputs = &outputBus;
   data.inputParameterChanges = changes;
-  return processor_->process(data);
+  return processor_->process(&data);
 }
 
 tresult Vst3Plugin::Process(const double* const* input, double* const* output, int frames,
@@ -239,7 +239,7 @@ tresult Vst3Plugin::Flush(IParameterChanges* changes) noexcept {
   data.processMode = kOffline;
   data.symbolicSampleSize = sampleSize_;
   data.inputParameterChanges = changes;
-  return processor_->process(data);
+  return processor_->process(&data);
 }
 
 std::vector<std::uint8_t> Vst3Plugin::SaveState() {

@@ -38,8 +38,8 @@ public:
   virtual tresult getControllerClassId(TUID classId) = 0;                                          // slot 5
   virtual tresult setIoMode(IoMode mode) = 0;                                                      // slot 6
   virtual int32 getBusCount(MediaType type, BusDirection direction) = 0;                           // slot 7
-  virtual tresult getBusInfo(MediaType type, BusDirection direction, int32 index, BusInfo& bus) = 0; // slot 8
-  virtual tresult getRoutingInfo(RoutingInfo& input, RoutingInfo& output) = 0;                     // slot 9
+  virtual tresult getBusInfo(MediaType type, BusDirection direction, int32 index, BusInfo* bus) = 0; // slot 8
+  virtual tresult getRoutingInfo(RoutingInfo* input, RoutingInfo* output) = 0;                     // slot 9
   virtual tresult activateBus(MediaType type, BusDirection direction, int32 index, TBool state) = 0; // slot 10
   virtual tresult setActive(TBool state) = 0;                                                      // slot 11
   // The processor's whole state. The edit controller has its own pair in other slots.

@@ -88,9 +88,9 @@ public:
   virtual tresult setControllerState(IBStream* state) = 0; // slot 6
   virtual tresult getControllerState(IBStream* state) = 0; // slot 7
   virtual int32 getParameterCount() = 0;                                                        // slot 8
-  virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo& info) = 0;                  // slot 9
+  virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo* info) = 0;                  // slot 9
   virtual tresult getParamStringByValue(ParamID id, ParamValue normalized, String128 text) = 0; // slot 10
-  virtual tresult getParamValueByString(ParamID id, TChar* text, ParamValue& normalized) = 0;   // slot 11
+  virtual tresult getParamValueByString(ParamID id, TChar* text, ParamValue* normalized) = 0;   // slot 11
   virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue normalized) = 0;             // slot 12
   virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plain) = 0;                  // slot 13
   virtual ParamValue getParamNormalized(ParamID id) = 0;                                        // slot 14

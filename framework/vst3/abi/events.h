@@ -60,8 +60,8 @@ class IEventList : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
   virtual int32 getEventCount() = 0;                   // slot 3
-  virtual tresult getEvent(int32 index, Event& e) = 0; // slot 4
-  virtual tresult addEvent(Event& e) = 0;              // slot 5
+  virtual tresult getEvent(int32 index, Event* e) = 0; // slot 4
+  virtual tresult addEvent(Event* e) = 0;              // slot 5
 
 protected:
   ~IEventList() = default;

@@ -11,8 +11,8 @@ public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
   virtual ParamID getParameterId() = 0;                                                   // slot 3
   virtual int32 getPointCount() = 0;                                                      // slot 4
-  virtual tresult getPoint(int32 index, int32& sampleOffset, ParamValue& value) = 0;      // slot 5
-  virtual tresult addPoint(int32 sampleOffset, ParamValue value, int32& index) = 0;       // slot 6
+  virtual tresult getPoint(int32 index, int32* sampleOffset, ParamValue* value) = 0;      // slot 5
+  virtual tresult addPoint(int32 sampleOffset, ParamValue value, int32* index) = 0;       // slot 6
 
 protected:
   ~IParamValueQueue() = default;
@@ -23,7 +23,7 @@ public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
   virtual int32 getParameterCount() = 0;                                          // slot 3
   virtual IParamValueQueue* getParameterData(int32 index) = 0;                    // slot 4
-  virtual IParamValueQueue* addParameterData(const ParamID& id, int32& index) = 0; // slot 5
+  virtual IParamValueQueue* addParameterData(const ParamID* id, int32* index) = 0; // slot 5
 
 protected:
   ~IParameterChanges() = default;

@@ -23,6 +23,8 @@ using char16 = char16_t;
 using TChar = char16;
 using FIDString = const char8*;
 // A 16-byte identifier as it crosses the interface: as a parameter it decays to a pointer.
+// Parameters that some declarations write as C++ references (BusInfo&, ProcessData& ...) are pointers at
+// the binary level; ours are declared as pointers so that a null from a host can be checked.
 using TUID = int8[16];
 
 // Result codes. Linux uses the small-integer set, not Windows' HRESULT values; success is exactly 0.
