@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "framework/vst3/abi/factory.h"
+#include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "probe_plug.h"
 #include "tools/host/host_context.h"

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/plugin_factory.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "probe_plug.h"
