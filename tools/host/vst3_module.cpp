@@ -89,11 +89,18 @@ Vst3Module::Vst3Module(const fs::path& bundleOrModule) : modulePath_(Vst3ModuleP
 }
 
 Vst3Module::~Vst3Module() {
+  ReleaseFactory();
+  if (moduleExit_ != nullptr) moduleExit_();
+  if (library_ != nullptr) dlclose(library_);
+}
+
+void Vst3Module::ReleaseFactory() noexcept {
   if (factory3_ != nullptr) factory3_->release();
   if (factory2_ != nullptr) factory2_->release();
   if (factory_ != nullptr) factory_->release();
-  if (moduleExit_ != nullptr) moduleExit_();
-  if (library_ != nullptr) dlclose(library_);
+  factory3_ = nullptr;
+  factory2_ = nullptr;
+  factory_ = nullptr;
 }
 
 Vst3FactoryInfo Vst3Module::FactoryInfo() const {
