@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/host/host_error.h"
+#include "tools/host/host_object.h"
 #include "tools/host/text.h"
 
 namespace orvane::host {
@@ -13,13 +14,6 @@ namespace fs = std::filesystem;
 using namespace Steinberg;
 
 namespace {
-
-template <class Interface>
-Interface* Query(FUnknown* object) {
-  void* result = nullptr;
-  if (object->queryInterface(AsTuid(Interface::kIid), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
 
 template <class Record>
 Vst3ClassInfo CommonClassFields(int index, const Record& record) {
@@ -84,8 +78,8 @@ Vst3Module::Vst3Module(const fs::path& bundleOrModule) : modulePath_(Vst3ModuleP
   moduleExit_ = moduleExit;
   factory_ = getFactory_();
   if (factory_ == nullptr) fail("GetPluginFactory returned no factory");
-  factory2_ = Query<IPluginFactory2>(factory_);
-  factory3_ = Query<IPluginFactory3>(factory_);
+  factory2_ = QueryInterface<IPluginFactory2>(factory_);
+  factory3_ = QueryInterface<IPluginFactory3>(factory_);
 }
 
 Vst3Module::~Vst3Module() {

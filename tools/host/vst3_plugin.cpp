@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tools/host/host_error.h"
+#include "tools/host/host_object.h"
 #include "tools/host/memory_stream.h"
 #include "tools/host/text.h"
 
@@ -15,13 +16,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-template <class Interface>
-Interface* Query(FUnknown* object) {
-  void* result = nullptr;
-  if (object == nullptr || object->queryInterface(AsTuid(Interface::kIid), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -44,8 +38,8 @@ Vst3Plugin::Vst3Plugin(const Vst3Module& module, const Vst3ClassInfo& classInfo)
     component_ = nullptr;
     throw HostError(where + classInfo.name + " failed to initialise");
   }
-  processor_ = Query<IAudioProcessor>(component_);
-  controller_ = Query<IEditController>(component_);
+  processor_ = QueryInterface<IAudioProcessor>(component_);
+  controller_ = QueryInterface<IEditController>(component_);
   if (controller_ == nullptr) {
     // Processor and controller as two objects: the component names its controller's class.
     TUID controllerId{};
