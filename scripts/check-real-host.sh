@@ -38,8 +38,9 @@ mapfile -t caches < <(find "$cache" -name '*.v3i' -type f)
 [ "${#caches[@]}" -gt 0 ] || fail "the scanner wrote no cache file"
 xml=$(cat "${caches[@]}")
 echo "$xml"
-# One class record named Orvane with two audio inputs and two audio outputs.
-echo "$xml" | grep -q 'name="Orvane"' || fail "the cache holds no class named Orvane"
-echo "$xml" | grep -Eq 'n-inputs="2"' || fail "the cache does not show 2 inputs"
-echo "$xml" | grep -Eq 'n-outputs="2"' || fail "the cache does not show 2 outputs"
+# The class record of Orvane, with two audio inputs and two audio outputs.
+info=$(echo "$xml" | grep -E '<VST3Info [^>]*name="Orvane"' || true)
+[ -n "$info" ] || fail "the cache holds no class named Orvane"
+echo "$info" | grep -q ' n_inputs="2"' || fail "the cache does not show 2 inputs for Orvane"
+echo "$info" | grep -q ' n_outputs="2"' || fail "the cache does not show 2 outputs for Orvane"
 echo "check-real-host: Ardour's VST3 scanner accepts $bundle (2 in, 2 out)"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/abi/vst3_abi.h"
 #include "orvane_bundle.h"
 #include "tools/host/vst3_module.h"
