@@ -9,6 +9,7 @@
 #include "framework/vst3/abi/factory.h"
 #include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/vst3_adapter.h"
+#include "allocation_counter.h"
 #include "probe_plug.h"
 #include "tools/host/host_context.h"
 #include "tools/host/memory_stream.h"
@@ -322,6 +323,26 @@ TEST_F(AdapterTest, FailuresInsideThePlugInBecomeErrorCodes) {
   EXPECT_NE(component->getState(&stream), kResultOk);
   MemoryStream garbage(std::vector<std::uint8_t>{1, 2, 3});
   EXPECT_NE(component->setState(&garbage), kResultOk);
+}
+
+TEST_F(AdapterTest, ProcessingAllocatesNothing) {
+  for (const int32 sampleSize : {kSample32, kSample64}) {
+    processor->setProcessing(0);
+    component->setActive(0);
+    Start(sampleSize, 64);
+    std::vector<float> left32(100, 0.5f), right32(100), outLeft32(100), outRight32(100);
+    std::vector<double> left64(100, 0.5), right64(100), outLeft64(100), outRight64(100);
+    ParameterChangeList changes;
+    changes.Add(ProbePlug::kGain, 0, 0.2);
+    changes.Add(2, 0, 1.0);
+    tes::test::AllocationGuard guard;
+    if (sampleSize == kSample32) {
+      ASSERT_EQ(Run(left32, right32, outLeft32, outRight32, &changes), kResultOk);
+    } else {
+      ASSERT_EQ(Run(left64, right64, outLeft64, outRight64, &changes), kResultOk);
+    }
+    EXPECT_EQ(guard.Count(), 0u) << "sample size " << sampleSize;
+  }
 }
 
 TEST_F(AdapterTest, UnusableBuffersGiveSilenceNotACrash) {
