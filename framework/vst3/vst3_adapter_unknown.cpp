@@ -34,8 +34,17 @@ VST3Adapter::~VST3Adapter() {
 
 template <class Call>
 void VST3Adapter::WithHandler(Call&& call) {
-  std::lock_guard lock(handlerMutex);
-  if (componentHandler != nullptr) call(*componentHandler);
+  // The call runs outside the lock: a host may answer a restart by calling straight back into us (set-up,
+  // activation, even setComponentHandler), which would otherwise find the lock taken.
+  IComponentHandler* handler = nullptr;
+  {
+    std::lock_guard lock(handlerMutex);
+    handler = componentHandler;
+    if (handler != nullptr) handler->addRef();
+  }
+  if (handler == nullptr) return;
+  call(*handler);
+  handler->release();
 }
 
 tresult VST3Adapter::queryInterface(const TUID interfaceId, void** object) {

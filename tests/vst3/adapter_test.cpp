@@ -12,6 +12,7 @@
 #include "allocation_counter.h"
 #include "probe_plug.h"
 #include "tools/host/host_context.h"
+#include "tools/host/host_object.h"
 #include "tools/host/memory_stream.h"
 #include "tools/host/parameter_change_list.h"
 
@@ -290,6 +291,34 @@ TEST_F(AdapterTest, LatencyChangesAreAnnouncedToTheHost) {
   EXPECT_EQ(processor->getTailSamples(), 12u);
   EXPECT_GT(handler.RestartCount(), before);
   EXPECT_NE(handler.RestartFlags() & kLatencyChanged, 0);
+}
+
+// A host that answers a latency change at once by calling back in: re-reading the latency and
+// re-setting its handler from inside restartComponent.
+class ReentrantHandler final : public orvane::host::HostObject<IComponentHandler> {
+public:
+  IEditController* controller = nullptr;
+  IAudioProcessor* processor = nullptr;
+  uint32 latencySeen = 0;
+  tresult beginEdit(ParamID) override { return kResultOk; }
+  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult endEdit(ParamID) override { return kResultOk; }
+  tresult restartComponent(int32) override {
+    latencySeen = processor->getLatencySamples();
+    return controller->setComponentHandler(this);
+  }
+};
+
+TEST_F(AdapterTest, AHostCallingBackFromRestartDoesNotDeadlock) {
+  ReentrantHandler reentrant;
+  reentrant.controller = controller;
+  reentrant.processor = processor;
+  ASSERT_EQ(controller->setComponentHandler(&reentrant), kResultOk);
+  probe->latencyOnReset = 33;
+  Start(kSample64, 64);
+  EXPECT_EQ(reentrant.latencySeen, 33u) << "the new latency is in place before the host hears of it";
+  ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
+  EXPECT_EQ(reentrant.References(), 0u);
 }
 
 TEST_F(AdapterTest, StateRoundTripsThroughShortTransfersIntoAnotherInstance) {
