@@ -15,6 +15,7 @@
 #include "tools/host/host_object.h"
 #include "tools/host/memory_stream.h"
 #include "tools/host/parameter_change_list.h"
+#include "tools/host/stereo_block.h"
 
 namespace {
 
@@ -65,26 +66,10 @@ protected:
   template <class Sample>
   tresult Run(std::vector<Sample>& left, std::vector<Sample>& right, std::vector<Sample>& outLeft,
               std::vector<Sample>& outRight, IParameterChanges* changes = nullptr) {
-    Sample* in[2] = {left.data(), right.data()};
+    const Sample* in[2] = {left.data(), right.data()};
     Sample* out[2] = {outLeft.data(), outRight.data()};
-    AudioBusBuffers inputBus{};
-    AudioBusBuffers outputBus{};
-    inputBus.numChannels = outputBus.numChannels = 2;
-    if constexpr (sizeof(Sample) == 8) {
-      inputBus.channelBuffers64 = in;
-      outputBus.channelBuffers64 = out;
-    } else {
-      inputBus.channelBuffers32 = in;
-      outputBus.channelBuffers32 = out;
-    }
-    ProcessData data{};
-    data.symbolicSampleSize = sizeof(Sample) == 8 ? kSample64 : kSample32;
-    data.numSamples = static_cast<int32>(left.size());
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = changes;
-    return processor->process(&data);
+    orvane::host::StereoBlock<Sample> block(in, out, static_cast<int>(left.size()), changes);
+    return processor->process(block.Data());
   }
 
   HostApplication application;

@@ -8,6 +8,7 @@
 #include "tools/host/host_error.h"
 #include "tools/host/host_object.h"
 #include "tools/host/memory_stream.h"
+#include "tools/host/stereo_block.h"
 #include "tools/host/text.h"
 
 namespace orvane::host {
@@ -193,29 +194,8 @@ void Vst3Plugin::Stop() {
 template <class Sample>
 tresult Vst3Plugin::ProcessBlock(const Sample* const* input, Sample* const* output, int frames,
                                  IParameterChanges* changes) noexcept {
-  Sample* inputs[2] = {const_cast<Sample*>(input[0]), const_cast<Sample*>(input[1])};
-  Sample* outputs[2] = {output[0], output[1]};
-  AudioBusBuffers inputBus{};
-  AudioBusBuffers outputBus{};
-  inputBus.numChannels = 2;
-  outputBus.numChannels = 2;
-  if constexpr (sizeof(Sample) == sizeof(double)) {
-    inputBus.channelBuffers64 = inputs;
-    outputBus.channelBuffers64 = outputs;
-  } else {
-    inputBus.channelBuffers32 = inputs;
-    outputBus.channelBuffers32 = outputs;
-  }
-  ProcessData data{};
-  data.processMode = kOffline;
-  data.symbolicSampleSize = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
-  data.numSamples = frames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inputBus;
-  data.outputs = &outputBus;
-  data.inputParameterChanges = changes;
-  return processor_->process(&data);
+  StereoBlock<Sample> block(input, output, frames, changes);
+  return processor_->process(block.Data());
 }
 
 tresult Vst3Plugin::Process(const double* const* input, double* const* output, int frames,
