@@ -1,5 +1,7 @@
 #include "framework/plug/iplugin_base.h"
 
+#include <cmath>
+
 namespace iplug {
 
 IPluginBase::IPluginBase(int paramCount, int presetCount)
@@ -10,6 +12,16 @@ void IPluginBase::ResetAllParams() {
     OnParamChange(i, ParamSource::kReset, -1);
     OnParamChangeUI(i, ParamSource::kReset);
   }
+}
+
+bool IPluginBase::SetParameterValueFromHost(int paramIdx, double normalized) {
+  IParam* param = ParamAt(paramIdx);
+  if (!param || std::isnan(normalized))
+    return false;
+  param->SetNormalized(normalized);
+  OnParamChange(paramIdx, ParamSource::kHost, -1);
+  NotifyUIOfParamChange(paramIdx, ParamSource::kHost);
+  return true;
 }
 
 bool IPluginBase::SerializeState(ByteChunk& chunk) const {

@@ -29,6 +29,12 @@ public:
   // OnParamChange(i, kReset, -1) then OnParamChangeUI(i, kReset). Values are not changed.
   void ResetAllParams();
 
+  // The host changed a parameter: stores the value, OnParamChange(paramIdx, kHost, -1), and lets the open
+  // editor show it at its next frame. Thread of the host's call: the audio thread for changes that come
+  // with a block (allocates nothing itself), else the host's calling thread. False (nothing done) for a
+  // bad index or a NaN value.
+  bool SetParameterValueFromHost(int paramIdx, double normalized);
+
   // host thread: the plug-in's state (without anything a binding adds around it). Appends to chunk.
   // The default writes every parameter value as a double.
   virtual bool SerializeState(ByteChunk& chunk) const;

@@ -52,15 +52,10 @@ bool IPlugVST3::SetProcessing(bool isProcessing) {
 
 void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept {
   for (const ParamChange& change : changes) {
-    if (std::isnan(change.normalized))
+    if (SetParameterValueFromHost(change.paramId, change.normalized))
       continue;
-    if (IParam* param = ParamAt(change.paramId)) {
-      param->SetNormalized(change.normalized);
-      OnParamChange(change.paramId, ParamSource::kHost, -1);
-      NotifyUIOfParamChange(change.paramId, ParamSource::kHost);
-    } else if (change.paramId == BypassParamId()) {
+    if (change.paramId == BypassParamId() && !std::isnan(change.normalized))
       hostBypassed.store(change.normalized >= 0.5, std::memory_order_relaxed);
-    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,15 @@ TEST(PluginBase, ResetAllParamsTellsThePluginEveryValueInOrder) {
   plugin.ResetAllParams();
   EXPECT_THAT(plugin.log, ElementsAre("change 0 0 -1", "changeUI 0 0", "change 1 0 -1", "changeUI 1 0"));
   EXPECT_EQ(plugin.ParamAt(0)->Value(), 3.0);
+}
+
+TEST(PluginBase, AHostChangeIsStoredThenToldToThePlugin) {
+  TestPlugin plugin;
+  EXPECT_TRUE(plugin.SetParameterValueFromHost(1, 0.2));
+  EXPECT_DOUBLE_EQ(plugin.ParamAt(1)->Value(), 20.0);
+  EXPECT_FALSE(plugin.SetParameterValueFromHost(2, 0.5));
+  EXPECT_FALSE(plugin.SetParameterValueFromHost(0, std::nan("")));
+  EXPECT_THAT(plugin.log, ElementsAre("change 1 1 -1"));
 }
 
 TEST(PluginBase, DefaultStateRoundTripsTheParameterValues) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/plug/fake_graphics.h"
 #include "tests/vst3/test_vst3_plugin.h"
 
 namespace {
@@ -105,6 +106,30 @@ TEST(Vst3Lifecycle, EditsFromTheEditorReachTheHostHooks) {
   EXPECT_DOUBLE_EQ(plugin.ParamAt(1)->Value(), 5.0);
   ASSERT_EQ(plugin.EventCount(), 2);
   EXPECT_EQ(plugin.EventAt(0).source, static_cast<int>(iplug::ParamSource::kUI));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Vst3Lifecycle, HostChangesReachTheOpenEditorAtItsNextFrame) {
+  TestVst3Plugin plugin;
+  plugin.makeGraphicsFunc = [] { return new iplug::igraphics::IGraphics; };
+  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(tes::test::FakeGraphicsHooks::Make());
+  ASSERT_NE(graphics, nullptr);
+  plugin.SetupProcessing(48000.0, 64);
+  graphics->events.clear();
+  plugin.ClearEvents();
+  const iplug::ParamChange changes[] = {{1, 0.75}};
+  plugin.Process(nullptr, 0, nullptr, 0, 0, changes);
+  EXPECT_TRUE(graphics->events.empty()); // the audio thread never touches the editor
+  EXPECT_EQ(plugin.CountOf(Kind::kChangeUI), 0);
+  plugin.RunFrameStart();
+  EXPECT_EQ(graphics->events, (std::vector<std::string>{"controls 1=0.750000"}));
+  ASSERT_EQ(plugin.CountOf(Kind::kChangeUI), 1);
+  EXPECT_EQ(plugin.EventAt(plugin.EventCount() - 1).source, static_cast<int>(iplug::ParamSource::kHost));
+  plugin.Terminate();
+  EXPECT_EQ(plugin.Graphics(), nullptr);
 }
 
 } // namespace
