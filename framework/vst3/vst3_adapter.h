@@ -40,11 +40,11 @@ public:
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IPluginBase (shared by the component and the controller; a second initialize is a no-op)
+  // IPluginBase, host thread (shared by the component and the controller; a second initialize is a no-op)
   Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
   Steinberg::tresult terminate() override;
 
-  // IComponent
+  // IComponent, host thread
   Steinberg::tresult getControllerClassId(Steinberg::TUID classId) override;
   Steinberg::tresult setIoMode(Steinberg::Vst::IoMode mode) override;
   Steinberg::int32 getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection direction) override;
@@ -57,22 +57,22 @@ public:
   Steinberg::tresult setState(Steinberg::IBStream* state) override;
   Steinberg::tresult getState(Steinberg::IBStream* state) override;
 
-  // IAudioProcessor
+  // IAudioProcessor, host thread processing stopped, except where marked
   Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
                                         Steinberg::Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts) override;
   Steinberg::tresult getBusArrangement(Steinberg::Vst::BusDirection direction, Steinberg::int32 index,
                                        Steinberg::Vst::SpeakerArrangement* arrangement) override;
   Steinberg::tresult canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
-  Steinberg::uint32 getLatencySamples() override;
+  Steinberg::uint32 getLatencySamples() override; // any thread
   Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup* setup) override;
-  Steinberg::tresult setProcessing(Steinberg::TBool state) override;
+  Steinberg::tresult setProcessing(Steinberg::TBool state) override; // host or audio thread
   Steinberg::tresult process(Steinberg::Vst::ProcessData* data) override; // audio thread
   Steinberg::uint32 getTailSamples() override;
 
   // IProcessContextRequirements: the plug-in reads no transport information.
   Steinberg::uint32 getProcessContextRequirements() override { return 0; }
 
-  // IEditController
+  // IEditController, host (UI) thread
   Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
   Steinberg::tresult setControllerState(Steinberg::IBStream* state) override;
   Steinberg::tresult getControllerState(Steinberg::IBStream* state) override;

@@ -41,6 +41,11 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
+struct FailureCase {
+  std::vector<std::string> arguments;
+  const char* mentions;
+};
+
 class HostCli : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -51,6 +56,9 @@ protected:
     orvane::host::WriteAudioFile(input, orvane::host::MakeTestSignal(0.25, 48000));
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // Each run must exit with status 1 and print one line naming the failure.
+  void ExpectOneLineFailures(const std::vector<FailureCase>& cases) const;
 
   RunResult Run(const std::vector<std::string>& arguments) const {
     std::string command = Quote(ORVANE_HOST_EXECUTABLE);
@@ -65,33 +73,8 @@ protected:
   const std::string bundle = orvane::test::OrvaneBundlePath().string();
 };
 
-TEST_F(HostCli, FailuresAreOneLineAndStatusOne) {
-  std::ofstream(dir / "junk.wav") << "this is not audio";
-  fs::create_directories(dir / "Empty.vst3");
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* mentions;
-  };
-  const std::string out = (dir / "out.wav").string();
-  const Case cases[] = {
-      {{"info", (dir / "missing.vst3").string()}, "no such file"},
-      {{"info", dir.string()}, "not a VST3 bundle"},
-      {{"info", input.string()}, "not a VST3 bundle"},
-      {{"info", (dir / "Empty.vst3").string()}, "not a VST3 bundle"},
-      {{"info", ORVANE_NO_FACTORY_BUNDLE}, "no GetPluginFactory"},
-      {{"process", bundle, (dir / "missing.wav").string(), out}, "no such file"},
-      {{"process", bundle, (dir / "junk.wav").string(), out}, "cannot read audio"},
-      {{"process", bundle, input.string(), out, "--set", "loudness=3"}, "unknown parameter"},
-      {{"process", bundle, input.string(), out, "--set", "threshold=-40"}, "outside"},
-      {{"process", bundle, input.string(), out, "--set", "threshold=loud"}, "not understood"},
-      {{"process", bundle, input.string(), (dir / "out.xyz").string()}, "unknown audio file type"},
-      {{"process", bundle, input.string(), out, "--state", (dir / "missing.state").string()}, "state file"},
-      {{"process", bundle, input.string(), out, "--state", (dir / "junk.wav").string()}, "refused the state"},
-      {{"process", bundle, input.string()}, "usage"},
-      {{"mangle", bundle}, "unknown command"},
-      {{}, "no command"},
-  };
-  for (const Case& c : cases) {
+void HostCli::ExpectOneLineFailures(const std::vector<FailureCase>& cases) const {
+  for (const FailureCase& c : cases) {
     std::string joined;
     for (const auto& argument : c.arguments) joined += argument + " ";
     const RunResult result = Run(c.arguments);
@@ -100,6 +83,35 @@ TEST_F(HostCli, FailuresAreOneLineAndStatusOne) {
     EXPECT_EQ(result.err.rfind("orvane-host: error: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.mentions), std::string::npos) << joined << "\n" << result.err;
   }
+}
+
+TEST_F(HostCli, BadPathsAndCommandsFailInOneLine) {
+  fs::create_directories(dir / "Empty.vst3");
+  ExpectOneLineFailures({
+      {{"info", (dir / "missing.vst3").string()}, "no such file"},
+      {{"info", dir.string()}, "not a VST3 bundle"},
+      {{"info", input.string()}, "not a VST3 bundle"},
+      {{"info", (dir / "Empty.vst3").string()}, "not a VST3 bundle"},
+      {{"info", ORVANE_NO_FACTORY_BUNDLE}, "no GetPluginFactory"},
+      {{"process", bundle, input.string()}, "usage"},
+      {{"mangle", bundle}, "unknown command"},
+      {{}, "no command"},
+  });
+}
+
+TEST_F(HostCli, BadAudioParametersAndStatesFailInOneLine) {
+  std::ofstream(dir / "junk.wav") << "this is not audio";
+  const std::string out = (dir / "out.wav").string();
+  ExpectOneLineFailures({
+      {{"process", bundle, (dir / "missing.wav").string(), out}, "no such file"},
+      {{"process", bundle, (dir / "junk.wav").string(), out}, "cannot read audio"},
+      {{"process", bundle, input.string(), out, "--set", "loudness=3"}, "unknown parameter"},
+      {{"process", bundle, input.string(), out, "--set", "threshold=-40"}, "outside"},
+      {{"process", bundle, input.string(), out, "--set", "threshold=loud"}, "not understood"},
+      {{"process", bundle, input.string(), (dir / "out.xyz").string()}, "unknown audio file type"},
+      {{"process", bundle, input.string(), out, "--state", (dir / "missing.state").string()}, "state file"},
+      {{"process", bundle, input.string(), out, "--state", (dir / "junk.wav").string()}, "refused the state"},
+  });
 }
 
 TEST_F(HostCli, InfoListsClassParametersAndLatency) {
