@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace iplug {
+
+// The identity and configuration a plug-in hands to the framework's bases at construction.
+struct PluginConfig {
+  int paramCount = 0;
+  int presetCount = 0;
+  std::string channelIO = "2-2"; // "<inputs>-<outputs>": one input bus and one output bus
+  std::string pluginName;
+  std::string productName;
+  std::string makerName;
+  std::int32_t vendorVersion = 0; // major in bits 16-31, minor 8-15, patch 0-7
+  std::int32_t uniqueId = 0;      // four characters, first in the most significant byte
+  std::int32_t makerId = 0;
+  int latency = 0;
+  bool midiIn = false;
+  bool midiOut = false;
+  bool mpe = false;
+  bool stateChunks = false;
+  int pluginType = 0; // 0: effect
+  bool hasEditor = false;
+  int editorWidth = 0;
+  int editorHeight = 0;
+  int minWidth = 0;
+  int maxWidth = 0;
+  int minHeight = 0;
+  int maxHeight = 0;
+  bool hostResize = false;
+  std::string bundleId;
+};
+
+// A four-character code as a big-endian constant: FourCharCode("Orvn").
+constexpr std::int32_t FourCharCode(const char (&code)[5]) noexcept {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+                                   static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])));
+}
+
+} // namespace iplug

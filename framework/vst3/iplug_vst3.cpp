@@ -1,0 +1,114 @@
+#include "framework/vst3/iplug_vst3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace iplug {
+
+IPlugVST3::IPlugVST3(const PluginConfig& config) : IPlugAPIBase(config), IPlugProcessor(config) {}
+
+IPlugVST3::~IPlugVST3() = default;
+
+void IPlugVST3::SetHostHooks(VST3HostHooks hooks) { hostHooks = std::move(hooks); }
+
+bool IPlugVST3::Initialize() {
+  ResetAllParams();
+  return true;
+}
+
+void IPlugVST3::Terminate() noexcept { CloseEditor(); }
+
+bool IPlugVST3::SetupProcessing(double sampleRate, int maxBlockSize) {
+  if (!std::isfinite(sampleRate) || !(sampleRate > 0.0) || maxBlockSize <= 0)
+    return false;
+  SetSampleRate(sampleRate);
+  SetBlockSize(std::min(maxBlockSize, kMaxDspBlockSize));
+  try {
+    OnReset();
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool IPlugVST3::SetActive(bool isActive) noexcept {
+  active.store(isActive, std::memory_order_relaxed);
+  return true;
+}
+
+bool IPlugVST3::SetProcessing(bool isProcessing) {
+  const bool wasProcessing = processing.exchange(isProcessing, std::memory_order_acq_rel);
+  if (wasProcessing && !isProcessing) {
+    try {
+      OnReset();
+    } catch (...) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept {
+  for (const ParamChange& change : changes) {
+    if (SetParameterValueFromHost(change.paramId, change.normalized))
+      continue;
+    if (change.paramId == BypassParamId() && !std::isnan(change.normalized))
+      hostBypassed.store(change.normalized >= 0.5, std::memory_order_relaxed);
+  }
+}
+
+void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
+                        std::span<const ParamChange> changes) noexcept {
+  ApplyParamChanges(changes);
+  ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());
+}
+
+bool IPlugVST3::GetState(ByteChunk& state) const {
+  try {
+    if (!SerializeState(state))
+      return false;
+    state.Put<std::int32_t>(HostBypassed() ? 1 : 0);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool IPlugVST3::SetState(const ByteChunk& state) {
+  try {
+    const int flagPos = UnserializeState(state, 0);
+    if (flagPos < 0)
+      return false;
+    std::int32_t flag = 0;
+    if (state.Get(flag, flagPos) >= 0)
+      hostBypassed.store(flag != 0, std::memory_order_relaxed);
+    NotifyUIOfAllParamChanges(ParamSource::kPresetRecall);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void IPlugVST3::BeginInformHostOfParamChange(int paramIdx) {
+  if (hostHooks.beginEdit)
+    hostHooks.beginEdit(paramIdx);
+}
+
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalized) {
+  if (hostHooks.performEdit)
+    hostHooks.performEdit(paramIdx, normalized);
+}
+
+void IPlugVST3::EndInformHostOfParamChange(int paramIdx) {
+  if (hostHooks.endEdit)
+    hostHooks.endEdit(paramIdx);
+}
+
+void IPlugVST3::InformHostOfLatencyChange(int samples) {
+  if (hostHooks.latencyChanged)
+    hostHooks.latencyChanged(samples);
+}
+
+} // namespace iplug

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tests/plug/fake_graphics.h"
+#include "tests/vst3/test_vst3_plugin.h"
+
+namespace {
+
+using tes::test::TestVst3Plugin;
+using Kind = TestVst3Plugin::Kind;
+
+TEST(Vst3Lifecycle, InitializeTellsThePluginEveryParameterWithResetSource) {
+  TestVst3Plugin plugin;
+  ASSERT_TRUE(plugin.Initialize());
+  ASSERT_EQ(plugin.EventCount(), 4);
+  const TestVst3Plugin::Event expected[] = {
+      {Kind::kChange, 0, 0}, {Kind::kChangeUI, 0, 0}, {Kind::kChange, 1, 0}, {Kind::kChangeUI, 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(plugin.EventAt(i).kind, expected[i].kind) << i;
+    EXPECT_EQ(plugin.EventAt(i).value, expected[i].value) << i;
+    EXPECT_EQ(plugin.EventAt(i).source, expected[i].source) << i;
+  }
+}
+
+TEST(Vst3Lifecycle, SetupRefusesBadRatesAndBlockSizes) {
+  struct Case {
+    double rate;
+    int maxBlock;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case bad[] = {{nan, 512}, {inf, 512}, {-inf, 512}, {0.0, 512}, {-44100.0, 512},
+                      {48000.0, 0}, {48000.0, -1}, {1e-320, 0}};
+  TestVst3Plugin plugin;
+  for (const Case& c : bad) {
+    EXPECT_FALSE(plugin.SetupProcessing(c.rate, c.maxBlock)) << c.rate << " " << c.maxBlock;
+    EXPECT_EQ(plugin.SampleRate(), 48000.0);
+    EXPECT_EQ(plugin.BlockSize(), 0);
+  }
+  EXPECT_EQ(plugin.resetCount, 0);
+}
+
+TEST(Vst3Lifecycle, SetupStoresTheValuesThenResets) {
+  struct Case {
+    double rate;
+    int maxBlock;
+    int expectedBlock;
+  };
+  const Case cases[] = {{44100.0, 512, 512}, {96000.0, 1, 1}, {48000.0, 8192, 8192},
+                        {48000.0, 8193, 8192}, {192000.0, 1 << 30, 8192}};
+  for (const Case& c : cases) {
+    TestVst3Plugin plugin;
+    ASSERT_TRUE(plugin.SetupProcessing(c.rate, c.maxBlock));
+    EXPECT_EQ(plugin.SampleRate(), c.rate);
+    EXPECT_EQ(plugin.BlockSize(), c.expectedBlock);
+    ASSERT_EQ(plugin.resetCount, 1);
+    EXPECT_EQ(plugin.EventAt(0).value, c.expectedBlock); // OnReset already sees the new values
+  }
+}
+
+TEST(Vst3Lifecycle, StoppingProcessingResets) {
+  TestVst3Plugin plugin;
+  plugin.SetupProcessing(48000.0, 256);
+  ASSERT_TRUE(plugin.SetActive(true));
+  EXPECT_TRUE(plugin.IsActive());
+  plugin.SetProcessing(true);
+  EXPECT_EQ(plugin.resetCount, 1);
+  plugin.SetProcessing(false);
+  EXPECT_EQ(plugin.resetCount, 2);
+  plugin.SetProcessing(false); // already stopped
+  EXPECT_EQ(plugin.resetCount, 2);
+  plugin.SetActive(false);
+  EXPECT_FALSE(plugin.IsActive());
+}
+
+TEST(Vst3Lifecycle, LatencyReachesTheHostThroughItsHook) {
+  TestVst3Plugin plugin;
+  std::vector<int> told;
+  iplug::VST3HostHooks hooks;
+  hooks.latencyChanged = [&](int samples) { told.push_back(samples); };
+  plugin.SetHostHooks(hooks);
+  plugin.ReportLatency(120);
+  EXPECT_EQ(plugin.GetLatencySamples(), 120);
+  plugin.ReportLatency(0);
+  EXPECT_EQ(told, (std::vector<int>{120, 0}));
+  plugin.SetHostHooks({});
+  plugin.ReportLatency(5); // no hook: nobody told, nothing breaks
+  EXPECT_EQ(plugin.GetLatencySamples(), 5);
+}
+
+TEST(Vst3Lifecycle, EditsFromTheEditorReachTheHostHooks) {
+  TestVst3Plugin plugin;
+  std::vector<std::string> told;
+  iplug::VST3HostHooks hooks;
+  hooks.beginEdit = [&](int id) { told.push_back("begin " + std::to_string(id)); };
+  hooks.performEdit = [&](int id, double v) { told.push_back("perform " + std::to_string(id) + " " + std::to_string(v)); };
+  hooks.endEdit = [&](int id) { told.push_back("end " + std::to_string(id)); };
+  plugin.SetHostHooks(hooks);
+  plugin.BeginInformHostOfParamChangeFromUI(1);
+  plugin.SendParameterValueFromUI(1, 0.75);
+  plugin.EndInformHostOfParamChangeFromUI(1);
+  EXPECT_EQ(told, (std::vector<std::string>{"begin 1", "perform 1 0.750000", "end 1"}));
+  EXPECT_DOUBLE_EQ(plugin.ParamAt(1)->Value(), 5.0);
+  ASSERT_EQ(plugin.EventCount(), 2);
+  EXPECT_EQ(plugin.EventAt(0).source, static_cast<int>(iplug::ParamSource::kUI));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Vst3Lifecycle, HostChangesReachTheOpenEditorAtItsNextFrame) {
+  TestVst3Plugin plugin;
+  plugin.makeGraphicsFunc = [] { return new iplug::igraphics::IGraphics; };
+  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(tes::test::FakeGraphicsHooks::Make());
+  ASSERT_NE(graphics, nullptr);
+  plugin.SetupProcessing(48000.0, 64);
+  graphics->events.clear();
+  plugin.ClearEvents();
+  const iplug::ParamChange changes[] = {{1, 0.75}};
+  plugin.Process(nullptr, 0, nullptr, 0, 0, changes);
+  EXPECT_TRUE(graphics->events.empty()); // the audio thread never touches the editor
+  EXPECT_EQ(plugin.CountOf(Kind::kChangeUI), 0);
+  plugin.RunFrameStart();
+  EXPECT_EQ(graphics->events, (std::vector<std::string>{"controls 1=0.750000"}));
+  ASSERT_EQ(plugin.CountOf(Kind::kChangeUI), 1);
+  EXPECT_EQ(plugin.EventAt(plugin.EventCount() - 1).source, static_cast<int>(iplug::ParamSource::kHost));
+  plugin.Terminate();
+  EXPECT_EQ(plugin.Graphics(), nullptr);
+}
+
+} // namespace
