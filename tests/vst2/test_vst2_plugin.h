@@ -1,0 +1,104 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <stdexcept>
+
+#include "framework/vst2/iplug_vst2.h"
+
+namespace tes::test {
+
+// A small plug-in driven through IPlugVST2 by the tests: parameter 0 is a linear gain applied in
+// ProcessBlock, parameter 1 is only stored. It records what the framework calls, into fixed arrays so
+// that recording allocates nothing on the audio thread.
+class TestVst2Plugin : public iplug::IPlugVST2 {
+public:
+  enum class Kind { kChange, kChangeUI, kReset, kBlock };
+  struct Event {
+    Kind kind;
+    int value;  // parameter index, block size for a reset, or frames for a block
+    int source; // ParamSource, or connected input channels for a block
+  };
+  static constexpr int kMaxEvents = 4096;
+
+  static iplug::PluginConfig MakeConfig(int presetCount = 1) {
+    iplug::PluginConfig config;
+    config.paramCount = 2;
+    config.presetCount = presetCount;
+    config.channelIO = "2-2";
+    config.pluginName = "Test effect with a name longer than thirty-two characters";
+    config.productName = "Test product";
+    config.makerName = "Test maker";
+    config.vendorVersion = 0x00020304;
+    config.uniqueId = iplug::FourCharCode("Test");
+    config.hasEditor = true;
+    return config;
+  }
+
+  explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1)
+      : IPlugVST2(MakeConfig(presetCount), host) {
+    ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
+    ParamAt(1)->Define("a long parameter name", 0.0, -1000.0, 1000.0, 0.001, "decibels");
+  }
+
+  void OnParamChange(int idx, iplug::ParamSource source, int) override {
+    Record(Kind::kChange, idx, static_cast<int>(source));
+  }
+  void OnParamChangeUI(int idx, iplug::ParamSource source) override {
+    Record(Kind::kChangeUI, idx, static_cast<int>(source));
+  }
+  void OnReset() override {
+    resetCount.fetch_add(1, std::memory_order_relaxed);
+    Record(Kind::kReset, BlockSize(), 0);
+    if (throwOnReset)
+      throw std::runtime_error("reset");
+  }
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept override {
+    Record(Kind::kBlock, nFrames, ConnectedChannelCount(iplug::kInput));
+    const double gain = ParamAt(0)->Value();
+    for (int c = 0; c < ConnectedChannelCount(iplug::kOutput); ++c) {
+      for (int i = 0; i < nFrames; ++i)
+        outputs[c][i] = inputs[c][i] * gain;
+    }
+  }
+  bool SerializeState(iplug::ByteChunk& chunk) const override {
+    if (throwOnSerialize)
+      throw std::runtime_error("serialize");
+    return IPlugVST2::SerializeState(chunk);
+  }
+  int UnserializeState(const iplug::ByteChunk& chunk, int startPos) override {
+    lastUnserializeStart = startPos;
+    if (throwOnUnserialize)
+      throw std::runtime_error("unserialize");
+    return IPlugVST2::UnserializeState(chunk, startPos);
+  }
+
+  int EventCount() const noexcept { return std::min(eventCount, kMaxEvents); }
+  const Event& EventAt(int i) const noexcept { return events[static_cast<std::size_t>(i)]; }
+  void ClearEvents() noexcept { eventCount = 0; }
+  int CountOf(Kind kind) const noexcept {
+    int n = 0;
+    for (int i = 0; i < EventCount(); ++i)
+      n += EventAt(i).kind == kind ? 1 : 0;
+    return n;
+  }
+
+  std::atomic<int> resetCount{0};
+  bool throwOnReset = false;
+  bool throwOnSerialize = false;
+  bool throwOnUnserialize = false;
+  int lastUnserializeStart = -1;
+
+private:
+  void Record(Kind kind, int value, int source) noexcept {
+    if (eventCount < kMaxEvents)
+      events[static_cast<std::size_t>(eventCount)] = Event{kind, value, source};
+    ++eventCount;
+  }
+
+  std::array<Event, kMaxEvents> events{};
+  int eventCount = 0;
+};
+
+} // namespace tes::test
