@@ -1,6 +1,7 @@
 #include "framework/vst2/vst2_effect_entries.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "framework/vst2/iplug_vst2.h"
@@ -11,8 +12,9 @@ namespace {
 
 using iplug::IPlugVST2;
 
-// A host's canDo strings are short; read no further than this.
+// A host's canDo strings and typed values are short; read no further than this.
 constexpr std::size_t kMaxCanDoLength = 64;
+constexpr std::size_t kMaxTypedValueLength = 64;
 
 constexpr std::array<std::string_view, 7> kRefusedCanDos{
     "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents", "sendVstEvents",
@@ -46,6 +48,18 @@ IntPtr ParamText(IPlugVST2& plugin, Int32 opcode, Int32 index, void* ptr) {
   return 0;
 }
 
+// A value typed by the user, as text in the parameter's unit; 1 when it was understood and set.
+IntPtr StringToParameter(IPlugVST2& plugin, Int32 index, const char* text) {
+  const iplug::IParam* param = plugin.ParamAt(index);
+  if (param == nullptr || text == nullptr)
+    return 0;
+  const std::optional<double> value = param->StringToValue(ReadHostString(text, kMaxTypedValueLength));
+  if (!value)
+    return 0;
+  plugin.SetParameterValueFromHost(index, param->ToNormalized(*value));
+  return 1;
+}
+
 IntPtr GetChunk(IPlugVST2& plugin, void* ptr) {
   if (ptr == nullptr)
     return 0;
@@ -73,6 +87,7 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetParamLabel:
   case effGetParamDisplay:
   case effGetParamName: return ParamText(plugin, opcode, index, ptr);
+  case effString2Parameter: return StringToParameter(plugin, index, static_cast<const char*>(ptr));
   case effCanBeAutomated: {
     const iplug::IParam* param = plugin.ParamAt(index);
     return param != nullptr && param->CanAutomate() ? 1 : 0;

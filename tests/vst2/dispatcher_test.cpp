@@ -152,12 +152,24 @@ TEST(Vst2Dispatcher, BadParameterInputIsIgnored) {
   EXPECT_EQ(handle.Dispatch(vst2::effCanBeAutomated, 9), 0);
 }
 
+TEST(Vst2Dispatcher, TypedValuesSetTheParameter) {
+  EffectHandle handle;
+  char typed[] = " 1.5 x";
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, typed), 1);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 1);
+  char garbage[] = "loud";
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, garbage), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 7, 0, typed), 0);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+}
+
 TEST(Vst2Dispatcher, NullPointersGetSafeAnswers) {
   EffectHandle handle;
   for (const vst2::Int32 opcode :
        {vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetParamLabel, vst2::effGetParamDisplay,
         vst2::effGetParamName, vst2::effGetEffectName, vst2::effGetVendorString, vst2::effGetProductString,
-        vst2::effGetChunk, vst2::effSetChunk, vst2::effCanDo, vst2::effGetProgramNameIndexed,
+        vst2::effGetChunk, vst2::effSetChunk, vst2::effCanDo, vst2::effString2Parameter, vst2::effGetProgramNameIndexed,
         vst2::effEditGetRect, vst2::effEditOpen, vst2::effProcessEvents, vst2::effGetInputProperties,
         vst2::effSetSpeakerArrangement, vst2::effVendorSpecific}) {
     handle.Dispatch(opcode, 0, 1000, nullptr);

@@ -11,8 +11,9 @@ namespace tes::test {
 // A test plug-in made as a module makes it, driven through its effect record only, and closed with effClose.
 class EffectHandle {
 public:
-  explicit EffectHandle(int presetCount = 1)
-      : plugin(new TestVst2Plugin(&RecordingHost::Callback, presetCount)), effect(plugin->Effect()) {}
+  // Threading tests turn the plug-in's event record off: it is not made for several threads.
+  explicit EffectHandle(int presetCount = 1, bool recordEvents = true)
+      : plugin(new TestVst2Plugin(&RecordingHost::Callback, presetCount, recordEvents)), effect(plugin->Effect()) {}
   ~EffectHandle() {
     if (effect != nullptr)
       Dispatch(vst2::effClose);

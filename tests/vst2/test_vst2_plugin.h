@@ -36,8 +36,8 @@ public:
     return config;
   }
 
-  explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1)
-      : IPlugVST2(MakeConfig(presetCount), host) {
+  explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true)
+      : IPlugVST2(MakeConfig(presetCount), host), recording(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("a long parameter name", 0.0, -1000.0, 1000.0, 0.001, "decibels");
   }
@@ -92,11 +92,14 @@ public:
 
 private:
   void Record(Kind kind, int value, int source) noexcept {
+    if (!recording)
+      return;
     if (eventCount < kMaxEvents)
       events[static_cast<std::size_t>(eventCount)] = Event{kind, value, source};
     ++eventCount;
   }
 
+  bool recording;
   std::array<Event, kMaxEvents> events{};
   int eventCount = 0;
 };
