@@ -27,8 +27,11 @@ public:
   static constexpr std::intptr_t kMaxChunkSize = 64 * 1024 * 1024;
 
   // host thread. hostCallback may be null (then the host is never called).
-  IPlugVST2(const PluginConfig& config, vst2::HostCallback hostCallback);
+  explicit IPlugVST2(const PluginConfig& config, vst2::HostCallback hostCallback = nullptr);
   ~IPlugVST2() override;
+
+  // host thread, before the record reaches the host: for plug-ins whose constructor takes no callback.
+  void SetHostCallback(vst2::HostCallback callback) noexcept { hostCallback = callback; }
 
   // The record to hand to the host; valid until effClose.
   vst2::AEffect* Effect() noexcept { return &effect; }
