@@ -1,0 +1,47 @@
+#include "dsp/amplifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <variant>
+
+#include "dsp/param_smoother.h"
+
+namespace tes::dsp {
+
+Amplifier::Amplifier(std::size_t channels, std::size_t maxFrames, double sampleRate)
+    : work(channels, maxFrames),
+      outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames) {}
+
+bool Amplifier::PushMessage(const Message&) noexcept { return false; }
+
+void Amplifier::HandleMessage(const Message& message) noexcept {
+  if (const auto* threshold = std::get_if<SetThreshold<double>>(&message)) {
+    if (std::isfinite(threshold->value) && threshold->value > 0.0) {
+      ceiling = threshold->value;
+    }
+  } else if (const auto* gain = std::get_if<SetOutputGain<double>>(&message)) {
+    if (std::isfinite(gain->value)) {
+      outputGain.HandleMessage(SetGain<double>{gain->value});
+    }
+  }
+}
+
+void Amplifier::Process(const ProcessContext& context) noexcept {
+  const std::size_t frames = context.frames;
+  const std::size_t channels = std::min(context.input->GetNumChannels(), work.GetNumChannels());
+  const double high = ceiling;
+  const double low = -ceiling;
+  for (std::size_t c = 0; c < channels; ++c) {
+    const double* in = context.input->GetChannel(c).data();
+    const double* gain = context.gain->GetChannel(c).data();
+    double* clipped = work.GetChannel(c).data();
+    for (std::size_t j = 0; j < frames; ++j) {
+      const double y = in[j] * gain[j];
+      clipped[j] = y > high ? high : (y < low ? low : y);
+    }
+  }
+  outputGain.Process({frames, &work, context.output, nullptr});
+}
+
+} // namespace tes::dsp

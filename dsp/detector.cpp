@@ -1,0 +1,270 @@
+#include "dsp/detector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "dsp/delay_room.h"
+
+namespace tes::dsp {
+namespace {
+
+constexpr std::size_t kStageCount = 3;
+
+// Peak ratios are capped here (180 dB over the threshold): an infinite sample would otherwise leave the
+// release stage at NaN for good. Anything this loud is clipped by the amplifier anyway.
+constexpr double kMaxPeakRatio = 1e9;
+
+// Hold lengths are counted in int32; longer holds are cut to the largest count.
+std::int32_t ToHoldLength(std::size_t attack, std::size_t hold) noexcept {
+  constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  const std::size_t length = hold > kMax || attack > kMax ? kMax : std::min(hold + attack, kMax);
+  return static_cast<std::int32_t>(length);
+}
+
+double ReleaseCoefficientFor(std::size_t samples) noexcept {
+  // Falls to 1 % of the distance after `samples` frames.
+  return std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(samples, 1)));
+}
+
+// Runs step(j) for every frame j < frames, in groups of a fixed size that the compiler turns into vector
+// code (a loop of unknown length stays scalar at -O2).
+template <typename Step>
+void ForEachFrame(std::size_t frames, Step&& step) noexcept {
+  constexpr std::size_t kGroup = 8;
+  std::size_t j = 0;
+  for (; j + kGroup <= frames; j += kGroup) {
+    for (std::size_t k = 0; k < kGroup; ++k) {
+      step(j + k);
+    }
+  }
+  for (; j < frames; ++j) {
+    step(j);
+  }
+}
+
+// to[j] = 1 / from[j]; the two must not overlap (which lets the compiler use vector code).
+void StoreReciprocals(const double* __restrict from, double* __restrict to, std::size_t frames) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) { to[j] = 1.0 / from[j]; });
+}
+
+std::size_t WindowFor(std::size_t attack) noexcept { return std::max<std::size_t>(attack / 3, 1); }
+
+std::vector<double>* CheckedReduction(std::vector<double>* gainReduction, std::size_t channels,
+                                      std::size_t maxFrames) {
+  if (channels == 0) {
+    throw std::invalid_argument("Detector: needs at least one channel");
+  }
+  if (gainReduction == nullptr) {
+    throw std::invalid_argument("Detector: the gain-reduction vector is missing");
+  }
+  if (gainReduction->size() < maxFrames) {
+    throw std::invalid_argument("Detector: the gain-reduction vector holds " +
+                                std::to_string(gainReduction->size()) + " values, fewer than the " +
+                                std::to_string(maxFrames) + " frames of a block");
+  }
+  return gainReduction;
+}
+
+const std::pair<std::size_t, std::size_t>& CheckedRange(std::size_t minAttack,
+                                                         const std::pair<std::size_t, std::size_t>& range) {
+  if (range.first > range.second || minAttack < range.first || minAttack > range.second) {
+    throw std::invalid_argument("Detector: attack " + std::to_string(minAttack) +
+                                " outside the attack range " + std::to_string(range.first) + " to " +
+                                std::to_string(range.second));
+  }
+  return range;
+}
+
+} // namespace
+
+RunningMean::RunningMean(std::size_t window, std::size_t longestWindow, std::size_t maxFrames)
+    : window(std::clamp<std::size_t>(window, 1, std::max<std::size_t>(longestWindow, 1))), count(0), sum(0.0),
+      freshSum(0.0), line(DelayRoomFor(std::max<std::size_t>(longestWindow, 1), maxFrames), this->window) {}
+
+void RunningMean::Process(double* values, double* history, std::size_t frames) noexcept {
+  line.Process({values, frames}, {history, frames}, frames);
+  // Stage state in locals: n samples since the last refresh, s running sum, f fresh sum, w window.
+  std::size_t n = count;
+  double s = sum;
+  double f = freshSum;
+  const std::size_t w = window;
+  const double divisor = static_cast<double>(w);
+  for (std::size_t j = 0; j < frames; ++j) {
+    const double input = values[j];
+    if (++n >= w) {
+      s = f;
+      f = 0.0;
+      n = 0;
+    }
+    f = input + f;
+    s = input - history[j] + s;
+    values[j] = s / divisor;
+  }
+  count = n;
+  sum = s;
+  freshSum = f;
+}
+
+void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
+  const std::size_t w = std::clamp<std::size_t>(newWindow, 1, line.GetMaxDelay());
+  if (w == window) {
+    return;
+  }
+  sum = sum * static_cast<double>(w) / static_cast<double>(window);
+  window = w;
+  // As right after a refresh: the fresh sum holds the latest input, the others follow.
+  freshSum = lastInput;
+  count = 0;
+  line.SetDelay(w);
+}
+
+Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
+                   const std::pair<std::size_t, std::size_t>& attackRange, std::size_t hold,
+                   std::size_t channels, std::size_t maxFrames)
+    : gainReduction(CheckedReduction(gainReduction, channels, maxFrames)), delayed(channels, maxFrames),
+      alignDelay(channels, CheckedRange(minAttack, attackRange).second - minAttack,
+                 DelayRoomFor(attackRange.second - attackRange.first, maxFrames)),
+      peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
+      stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
+      releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0),
+      attackRange(attackRange), attack(minAttack), hold(hold) {}
+
+bool Detector::PushMessage(const Message&) noexcept { return false; }
+
+void Detector::HandleMessage(const Message& message) noexcept {
+  if (const auto* m = std::get_if<SetAttackSamples>(&message)) {
+    SetAttack(m->samples);
+  } else if (const auto* m = std::get_if<SetReleaseSamples>(&message)) {
+    releaseCoefficient = ReleaseCoefficientFor(m->samples);
+  } else if (const auto* m = std::get_if<SetHoldSamples>(&message)) {
+    SetHold(m->samples);
+  } else if (const auto* m = std::get_if<SetThreshold<double>>(&message)) {
+    if (std::isfinite(m->value) && m->value > 0.0) {
+      threshold = m->value;
+    }
+  }
+}
+
+void Detector::SetAttack(std::size_t samples) noexcept {
+  attack = std::clamp(samples, attackRange.first, attackRange.second);
+  alignDelay.HandleMessage(SetDelaySamples{attackRange.second - attack});
+  ResizeHold();
+  // Each stage's latest input is the release output or the previous stage's mean, taken before any
+  // stage changes.
+  double lastInputs[kStageCount];
+  lastInputs[0] = envelope;
+  for (std::size_t k = 1; k < kStageCount; ++k) {
+    lastInputs[k] = stages[k - 1].sum / static_cast<double>(stages[k - 1].window);
+  }
+  for (std::size_t k = 0; k < kStageCount; ++k) {
+    stages[k].SetWindow(WindowFor(attack), lastInputs[k]);
+  }
+}
+
+void Detector::SetHold(std::size_t samples) noexcept {
+  hold = samples;
+  ResizeHold();
+}
+
+void Detector::ResizeHold() noexcept {
+  const std::int32_t length = ToHoldLength(attack, hold);
+  const std::int64_t moved =
+      static_cast<std::int64_t>(holdCounter) + static_cast<std::int64_t>(length) - peakHoldLength;
+  holdCounter = static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, 0, length));
+  peakHoldLength = length;
+}
+
+void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
+  // Envelope state in locals: counter frames the held peak still lasts, held the held peak ratio, next the
+  // largest ratio met during the hold, released the release stage's output; length and coefficient are
+  // the hold length and the per-frame release factor.
+  std::int32_t counter = holdCounter;
+  double held = heldPeak;
+  double next = nextPeak;
+  double released = envelope;
+  const std::int32_t length = peakHoldLength;
+  const double coefficient = releaseCoefficient;
+  for (std::size_t j = 0; j < frames; ++j) {
+    const double x = values[j];
+    double level;
+    if (x > held) {
+      counter = length;
+      next = 0.0;
+      held = x;
+      level = x;
+    } else if (counter != 0) {
+      --counter;
+      next = x > next ? x : next;
+      level = held;
+    } else {
+      // The hold ends with this frame: the largest ratio met meanwhile is held next.
+      level = x > next ? x : next;
+      held = level;
+      if (x > next) {
+        next = 0.0;
+        counter = length;
+      } else {
+        next = x;
+        counter = length - 1;
+      }
+    }
+    // Instant attack, exponential fall.
+    const double falling = (released - level) * coefficient + level;
+    released = level > falling ? level : falling;
+    values[j] = released;
+  }
+  holdCounter = counter;
+  heldPeak = held;
+  nextPeak = next;
+  envelope = released;
+}
+
+void Detector::Process(const ProcessContext& context) noexcept {
+  std::vector<double>& reduction = *gainReduction;
+  const std::size_t frames = std::min({context.frames, delayed.GetNumFrames(), reduction.size()});
+  alignDelay.Process({frames, context.input, &delayed, nullptr});
+
+  // Linked over channels: the loudest magnitude per frame (at least the threshold), then its ratio to the
+  // threshold. Division by the threshold keeps order, so this equals the largest of the channels' ratios,
+  // exactly 1.0 at or below the threshold. A NaN sample counts as silence, as in a single channel.
+  const double limit = threshold;
+  double* ratio = reduction.data();
+  std::fill(reduction.begin() + static_cast<std::ptrdiff_t>(frames), reduction.end(), 1.0);
+  const double* first = delayed.GetChannel(0).data();
+  ForEachFrame(frames, [=](std::size_t j) {
+    const double a = std::abs(first[j]);
+    ratio[j] = a > limit ? a : limit;
+  });
+  for (std::size_t c = 1; c < delayed.GetNumChannels(); ++c) {
+    const double* in = delayed.GetChannel(c).data();
+    ForEachFrame(frames, [=](std::size_t j) {
+      const double a = std::abs(in[j]);
+      ratio[j] = a > ratio[j] ? a : ratio[j];
+    });
+  }
+  ForEachFrame(frames, [=](std::size_t j) { ratio[j] = std::min(ratio[j] / limit, kMaxPeakRatio); });
+
+  // Each stage depends only on the ones before it, so the cascade runs stage by stage over the block.
+  // The aligned input is no longer needed: its first channel takes the values leaving each window.
+  StepEnvelope(reduction.data(), frames);
+  double* history = delayed.GetChannel(0).data();
+  for (RunningMean& stage : stages) {
+    stage.Process(reduction.data(), history, frames);
+  }
+
+  const std::size_t outputs = context.output->GetNumChannels();
+  if (outputs == 0) {
+    return;
+  }
+  double* gain = context.output->GetChannel(0).data();
+  StoreReciprocals(reduction.data(), gain, frames);
+  for (std::size_t c = 1; c < outputs; ++c) {
+    std::copy_n(gain, frames, context.output->GetChannel(c).data());
+  }
+}
+
+} // namespace tes::dsp

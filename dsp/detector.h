@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "dsp/audio_processor.h"
+#include "dsp/delay.h"
+#include "dsp/delay_line.h"
+#include "dsp/multi_channel_buffer.h"
+#include "dsp/protocol.h"
+
+namespace tes::dsp {
+
+// One smoothing stage of the detector: the mean of the last `window` inputs at constant cost per sample.
+// The running sum (add the new input, subtract the one leaving) is replaced every `window` samples by a
+// sum accumulated afresh, so rounding errors never pile up. Copyable; allocates only when built.
+struct RunningMean {
+  // Starts with zeros. The window is clamped to 1..longestWindow; the ring holds the longest window plus
+  // one block of up to maxFrames.
+  RunningMean(std::size_t window, std::size_t longestWindow, std::size_t maxFrames);
+
+  // audio thread. Replaces each of values[0..frames) by the mean of the last `window` inputs up to it.
+  // history: room for `frames` values, overwritten (it receives the inputs leaving the window).
+  void Process(double* values, double* history, std::size_t frames) noexcept;
+
+  // audio thread. A new window that keeps the current mean. lastInput is the latest input processed: it
+  // seeds the fresh sum, so that the first refresh after the change sums exactly `window` inputs (a fresh
+  // sum started from 0 would miss one and pull the mean down for a window).
+  void SetWindow(std::size_t newWindow, double lastInput) noexcept;
+
+  std::size_t window;   // length of the mean, samples, at least 1
+  std::size_t count;    // samples since `sum` was last refreshed
+  double sum;           // running sum of the last `window` inputs
+  double freshSum;      // sum accumulated since the last refresh
+  DelayLine line;       // the last inputs; its delay is the window
+};
+
+// The gain computer of the look-ahead limiter. From the undelayed input it finds, per frame, how far the
+// loudest channel exceeds the threshold, holds that peak ratio for attack + hold frames, releases it
+// exponentially, smooths its onset through three running means of attack / 3 frames, and writes the
+// reduction factor (1 or more) into the owner's gain-reduction vector and the gain (its reciprocal) into
+// every output channel. Its alignment delay (lookahead - attack) plus the smoothing (under one attack)
+// end before the look-ahead delay hands the peak to the amplifier, so the full reduction is already there.
+// All lengths are samples at the detector's rate. Messages arrive only through HandleMessage.
+class Detector final : public IAudioProcessor<double, LimiterProtocol> {
+public:
+  // gainReduction: the owner's vector, kept by pointer, at least maxFrames long; it must outlive the
+  // detector. attackRange: smallest and largest attack, the largest being the lookahead; minAttack lies
+  // inside it; at least one channel. Throws std::invalid_argument when these do not hold. Allocates
+  // every buffer here.
+  Detector(std::vector<double>* gainReduction, std::size_t minAttack,
+           const std::pair<std::size_t, std::size_t>& attackRange, std::size_t hold, std::size_t channels,
+           std::size_t maxFrames);
+
+  // Messages reach the detector only through its limiter's HandleMessage.
+  bool PushMessage(const Message& message) noexcept override;
+  void DrainMessages() noexcept override {}
+
+  // audio thread. 1 attack (clamped to the attack range), 2 release, 3 hold, 4 threshold; 0 and 5 nothing.
+  // A threshold that is not finite and above 0 is ignored.
+  void HandleMessage(const Message& message) noexcept override;
+
+  // audio thread. Writes every element of the gain-reduction vector (1.0 beyond the block) and the same
+  // gain into every output channel. Allocates nothing.
+  void Process(const ProcessContext& context) noexcept override;
+
+private:
+  void SetAttack(std::size_t samples) noexcept;
+  void SetHold(std::size_t samples) noexcept;
+  // Keeps a hold in progress ending at the same distance from the new length's end, never below 0.
+  void ResizeHold() noexcept;
+  // Replaces each frame's peak ratio by the output of the peak hold and the release.
+  void StepEnvelope(double* values, std::size_t frames) noexcept;
+
+  std::vector<double>* gainReduction;              // owner's vector: reduction factor per frame
+  MultiChannelBuffer<double> delayed;              // the input after alignDelay
+  Delay<double> alignDelay;                        // delays the input by lookahead - attack
+  std::int32_t peakHoldLength;                     // attack + hold, frames
+  std::int32_t holdCounter;                        // frames the held peak still lasts; -1 before any frame
+  double heldPeak;                                 // the held peak ratio
+  double nextPeak;                                 // largest ratio met while the current peak is held
+  std::vector<RunningMean> stages;                 // the smoothing cascade, three stages
+  double releaseCoefficient;                       // per-frame release factor
+  double envelope;                                 // output of the release stage
+  double threshold;                                // linear threshold
+  std::pair<std::size_t, std::size_t> attackRange; // smallest and largest attack (the lookahead)
+  std::size_t attack;                              // current attack, frames
+  std::size_t hold;                                // current hold, frames
+};
+
+} // namespace tes::dsp

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dsp/audio_processor.h"
+#include "dsp/param_smoother.h"
+#include "dsp/protocol.h"
+
+namespace tes::dsp {
+
+// Multiplies a block by a gain that glides to each new target. Targets pushed from any thread go through
+// one atomic; the audio thread hands the latest to the smoother at the start of each block.
+template <typename T>
+class Gain final : public IAudioProcessor<T, GainProtocol> {
+  static_assert(std::is_same_v<T, double>, "buffers and gain messages carry double");
+
+public:
+  using Message = typename IAudioProcessor<T, GainProtocol>::Message;
+
+  // Allocates the per-frame gain buffer for blocks of up to maxFrames. The smoother is taken as it is:
+  // it reaches initialGain at the first DrainMessages.
+  Gain(std::unique_ptr<IParamSmoother<T>> gainSmoother, T initialGain, std::size_t maxFrames)
+      : smoother(std::move(gainSmoother)), gainBuffer(maxFrames, T{}), target(initialGain) {}
+
+  // Owners rebuild a gain when the rate or block size changes. Moving is not thread-safe: only while
+  // nobody pushes or processes.
+  Gain(Gain&& other) noexcept
+      : smoother(std::move(other.smoother)), gainBuffer(std::move(other.gainBuffer)),
+        target(other.target.load()) {}
+
+  Gain& operator=(Gain&& other) noexcept {
+    smoother = std::move(other.smoother);
+    gainBuffer = std::move(other.gainBuffer);
+    target.store(other.target.load());
+    return *this;
+  }
+
+  Gain(const Gain&) = delete;
+  Gain& operator=(const Gain&) = delete;
+  ~Gain() override = default;
+
+  // any thread. Takes effect at the next DrainMessages; of several pushes between blocks the last wins.
+  bool PushMessage(const Message& message) noexcept override {
+    if (const auto* setGain = std::get_if<SetGain<double>>(&message)) {
+      target.exchange(setGain->value);
+    }
+    return true;
+  }
+
+  // Calling thread: restarts the glide at once (the amplifier forwards its output gain this way).
+  void HandleMessage(const Message& message) noexcept override {
+    if (const auto* setGain = std::get_if<SetGain<double>>(&message)) {
+      smoother->SetTarget(setGain->value);
+    }
+  }
+
+  // audio thread
+  void DrainMessages() noexcept override { smoother->SetTarget(target.load()); }
+
+  // audio thread. One smoother step per frame, shared by all channels; input and output may be the same
+  // buffer. Blocks longer than maxFrames are worked through in pieces of maxFrames.
+  void Process(const ProcessContext& context) noexcept override {
+    const std::size_t channels =
+        std::min(context.input->GetNumChannels(), context.output->GetNumChannels());
+    const std::size_t frames =
+        std::min({context.frames, context.input->GetNumFrames(), context.output->GetNumFrames()});
+    const std::size_t piece = gainBuffer.size();
+    if (piece == 0) {
+      return;
+    }
+    for (std::size_t first = 0; first < frames; first += piece) {
+      const std::size_t count = std::min(piece, frames - first);
+      for (std::size_t j = 0; j < count; ++j) {
+        gainBuffer[j] = smoother->Next();
+      }
+      for (std::size_t c = 0; c < channels; ++c) {
+        const auto in = context.input->GetChannel(c).subspan(first, count);
+        const auto out = context.output->GetChannel(c).subspan(first, count);
+        for (std::size_t j = 0; j < count; ++j) {
+          out[j] = in[j] * gainBuffer[j];
+        }
+      }
+    }
+  }
+
+private:
+  std::unique_ptr<IParamSmoother<T>> smoother; // audio thread
+  std::vector<T> gainBuffer;                   // audio thread: one factor per frame of the current piece
+  std::atomic<T> target;                       // latest target pushed from any thread
+};
+
+} // namespace tes::dsp

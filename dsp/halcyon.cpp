@@ -1,0 +1,203 @@
+#include "dsp/halcyon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+#include <variant>
+
+#include "dsp/amplifier.h"
+#include "dsp/detector.h"
+#include "dsp/oversampling.h"
+#include "dsp/overloaded.h"
+
+namespace tes::dsp {
+namespace {
+
+constexpr double kDriveOff = 0.1;
+
+// Whole oversampled samples covering `milliseconds`, rounded up.
+std::size_t SamplesFor(double rate, double milliseconds) {
+  return static_cast<std::size_t>(std::ceil(rate * milliseconds / 1000.0));
+}
+
+// 4 ms, padded so that look-ahead + the down-sampler's latency leaves factor / 2 + 1 modulo the factor.
+std::size_t Lookahead(double oversampledRate, std::size_t factor, std::size_t downLatency) {
+  const std::size_t base = SamplesFor(oversampledRate, 4.0);
+  const std::size_t remainder = (base + downLatency) % factor;
+  return base + 1 + factor / 2 + (remainder > 0 ? factor - remainder : 0);
+}
+
+LookAheadLimiter<double, double> MakeLimiter(double oversampledRate, std::size_t channels, std::size_t frames,
+                                              std::size_t lookahead, std::vector<double>* gainReduction) {
+  const std::size_t minAttack = SamplesFor(oversampledRate, 2.0);
+  return LookAheadLimiter<double, double>(
+      std::make_unique<Detector>(gainReduction, minAttack, std::pair{minAttack, lookahead}, 0, channels, frames),
+      std::make_unique<Amplifier>(channels, frames, oversampledRate), channels, frames, lookahead);
+}
+
+// The limiter's message for a model message of kinds 0 to 5, timing scaled to the oversampled rate.
+LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message, std::size_t factor) noexcept {
+  return std::visit(
+      Overloaded{
+          [](const std::monostate&) -> LimiterProtocol::Message { return std::monostate{}; },
+          [factor](const SetAttackSamples& m) -> LimiterProtocol::Message {
+            return SetAttackSamples{m.samples * factor};
+          },
+          [factor](const SetReleaseSamples& m) -> LimiterProtocol::Message {
+            return SetReleaseSamples{m.samples * factor};
+          },
+          [factor](const SetHoldSamples& m) -> LimiterProtocol::Message {
+            return SetHoldSamples{m.samples * factor};
+          },
+          [](const SetThreshold<double>& m) -> LimiterProtocol::Message { return m; },
+          [](const SetOutputGain<double>& m) -> LimiterProtocol::Message { return m; },
+          [](const SaturationAmount&) -> LimiterProtocol::Message { return std::monostate{}; },
+      },
+      message);
+}
+
+} // namespace
+
+Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
+                 std::vector<StereoSample>* pre, std::vector<StereoSample>* post, std::vector<double>* reduction)
+    : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
+      maxBlockFrames(maxFrames), saturationCurve(factor * maxFrames, 1.0), limited(channels, factor * maxFrames),
+      oversampled(channels, factor * maxFrames),
+      upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
+                  static_cast<int>(maxFrames)),
+      downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,
+                    static_cast<int>(factor * maxFrames)),
+      lookahead(Lookahead(OversampledRate(sampleRate), factor,
+                          static_cast<std::size_t>(downConverter.InputLatency()))),
+      latency((static_cast<std::size_t>(downConverter.InputLatency()) + lookahead) / factor +
+              static_cast<std::size_t>(upConverter.InputLatency())),
+      limiter(MakeLimiter(OversampledRate(sampleRate), channels, factor * maxFrames, lookahead, reduction)),
+      curveDelay(lookahead, lookahead), saturationDrive(kDriveOff), thresholdCopy(1.0) {}
+
+Halcyon::Halcyon(Halcyon&& other) noexcept
+    : IAudioProcessor(std::move(other)), preSamples(other.preSamples), postSamples(other.postSamples),
+      gainReduction(other.gainReduction), factor(other.factor), maxBlockFrames(other.maxBlockFrames),
+      saturationCurve(std::move(other.saturationCurve)), limited(std::move(other.limited)),
+      oversampled(std::move(other.oversampled)), upConverter(std::move(other.upConverter)),
+      downConverter(std::move(other.downConverter)), lookahead(other.lookahead), latency(other.latency),
+      limiter(std::move(other.limiter)), curveDelay(std::move(other.curveDelay)),
+      saturationDrive(other.saturationDrive.load()), thresholdCopy(other.thresholdCopy.load()) {}
+
+Halcyon& Halcyon::operator=(Halcyon&& other) noexcept {
+  if (this != &other) {
+    preSamples = other.preSamples;
+    postSamples = other.postSamples;
+    gainReduction = other.gainReduction;
+    factor = other.factor;
+    maxBlockFrames = other.maxBlockFrames;
+    saturationCurve = std::move(other.saturationCurve);
+    limited = std::move(other.limited);
+    oversampled = std::move(other.oversampled);
+    upConverter = std::move(other.upConverter);
+    downConverter = std::move(other.downConverter);
+    lookahead = other.lookahead;
+    latency = other.latency;
+    limiter = std::move(other.limiter);
+    curveDelay = std::move(other.curveDelay);
+    saturationDrive.store(other.saturationDrive.load());
+    thresholdCopy.store(other.thresholdCopy.load());
+  }
+  return *this;
+}
+
+bool Halcyon::PushMessage(const Message& message) noexcept {
+  if (const auto* amount = std::get_if<SaturationAmount>(&message)) {
+    HandleMessage(*amount);
+    return true;
+  }
+  const bool taken = limiter.PushMessage(ForLimiter(message, factor));
+  if (const auto* threshold = std::get_if<SetThreshold<double>>(&message)) {
+    thresholdCopy.exchange(threshold->value);
+  }
+  return taken;
+}
+
+void Halcyon::HandleMessage(const Message& message) noexcept {
+  if (const auto* amount = std::get_if<SaturationAmount>(&message)) {
+    saturationDrive.exchange(amount->amount * 2.3 + kDriveOff);
+    return;
+  }
+  limiter.HandleMessage(ForLimiter(message, factor));
+  if (const auto* threshold = std::get_if<SetThreshold<double>>(&message)) {
+    thresholdCopy.exchange(threshold->value);
+  }
+}
+
+void Halcyon::DrainMessages() noexcept {
+  limiter.DrainMessages();
+}
+
+void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
+  // u (u^2 + 27) / (9 u^2 + 27) is a rational tanh: a soft knee of height threshold / drive above the
+  // threshold. The curve keeps the larger reduction of the channels, so both get the same gain.
+  const double slope = drive / threshold;
+  const double knee = 1.0 / slope;
+  double* curve = saturationCurve.data();
+  for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
+    const double* x = oversampled.GetChannel(c).data();
+    for (std::size_t j = 0; j < frames; ++j) {
+      const double a = std::abs(x[j]);
+      if (a >= threshold) {
+        const double u = (a - threshold) * slope;
+        const double s = u * (u * u + 27.0) / (9.0 * u * u + 27.0) * knee + threshold;
+        curve[j] = std::max(curve[j], a / s);
+      }
+    }
+  }
+  for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
+    double* x = oversampled.GetChannel(c).data();
+    for (std::size_t j = 0; j < frames; ++j) {
+      x[j] /= curve[j];
+    }
+  }
+}
+
+void Halcyon::FillScopeVector(std::vector<StereoSample>* target, const MultiChannelBuffer<double>& source,
+                              std::size_t frames) noexcept {
+  if (target == nullptr || source.GetNumChannels() == 0) {
+    return;
+  }
+  const double* left = source.GetChannel(0).data();
+  const double* right = source.GetChannel(std::min<std::size_t>(1, source.GetNumChannels() - 1)).data();
+  const std::size_t n = std::min(frames, target->size());
+  for (std::size_t i = 0; i < n; ++i) {
+    (*target)[i] = {left[i], right[i]};
+  }
+}
+
+void Halcyon::Process(const ProcessContext& context) noexcept {
+  const double threshold = thresholdCopy.load();
+  const double drive = saturationDrive.load();
+  const std::size_t hostFrames = std::min(context.frames, maxBlockFrames);
+  const std::size_t frames = hostFrames * factor;
+
+  upConverter.Process({hostFrames, context.input, &oversampled, nullptr});
+  FillScopeVector(preSamples, oversampled, frames);
+
+  std::fill_n(saturationCurve.begin(), frames, 1.0);
+  // A threshold of 0 or one that is not finite would turn the audio into NaN: no saturation then.
+  if (drive > kDriveOff && std::isfinite(threshold) && threshold > 0.0) {
+    Saturate(frames, threshold, drive);
+  }
+  const std::span<double> curve(saturationCurve.data(), frames);
+  curveDelay.Process(curve, curve, frames);
+
+  limiter.Process({frames, &oversampled, &limited, nullptr});
+  downConverter.Process({frames, &limited, context.output, nullptr});
+
+  if (gainReduction != nullptr) {
+    const std::size_t n = std::min(frames, gainReduction->size());
+    for (std::size_t j = 0; j < n; ++j) {
+      (*gainReduction)[j] *= saturationCurve[j];
+    }
+  }
+  FillScopeVector(postSamples, limited, frames);
+}
+
+} // namespace tes::dsp

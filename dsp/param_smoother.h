@@ -1,0 +1,75 @@
+#pragma once
+
+#include <numbers>
+
+namespace tes::dsp {
+
+// Turns a stream of target values into a glide, one value per sample. audio thread.
+template <typename T>
+class IParamSmoother {
+public:
+  virtual ~IParamSmoother() = default;
+  virtual void SetTarget(const T& value) noexcept = 0;
+  // The value for the next sample; called once per sample.
+  virtual T Next() noexcept = 0;
+
+protected:
+  IParamSmoother() = default;
+  IParamSmoother(const IParamSmoother&) = default;
+  IParamSmoother& operator=(const IParamSmoother&) = default;
+};
+
+// Glides from the value last handed out to the target along an exponential progress curve that aims at
+// 1.0001, so it crosses 1 after a finite number of samples and ends exactly on the target: about 73 ms at
+// any rate (3514 samples at 48 kHz). Starts at rest on 1.0.
+template <typename T>
+class FilteredSmoother final : public IParamSmoother<T> {
+public:
+  // sampleRate: the rate at which Next() is called. A rate that is not above 0 (or NaN) gives glides that
+  // end on their first step instead of running away.
+  explicit FilteredSmoother(double sampleRate) noexcept : coefficient(CoefficientFor(sampleRate)) {}
+
+  // Same target: a running glide goes on undisturbed. Another one (also NaN): a fresh glide from the
+  // value last handed out.
+  void SetTarget(const T& value) noexcept override {
+    if (value == target) {
+      return;
+    }
+    start = current;
+    target = value;
+    active = true;
+    progress = 0;
+  }
+
+  T Next() noexcept override {
+    if (!active) {
+      return target;
+    }
+    progress = (kProgressEnd - progress) * coefficient + progress;
+    if (progress < 1.0) {
+      current = (target - start) * progress + start;
+      return current;
+    }
+    active = false;
+    current = target;
+    return target;
+  }
+
+private:
+  static constexpr T kProgressEnd = T(1.0001);
+  // 10 Hz, doubled: progress per sample.
+  static constexpr double kGlideHz = 2.0 * (2.0 * std::numbers::pi * 10.0);
+
+  static T CoefficientFor(double sampleRate) noexcept {
+    return sampleRate > 0.0 ? T(kGlideHz / sampleRate) : T(1);
+  }
+
+  bool active = false;   // a glide is under way
+  T start = T(1);        // value at which the current glide began
+  T target = T(1);       // value the glide goes to
+  T current = T(1);      // last value handed out during a glide
+  T coefficient;         // speed of the glide, per sample
+  T progress = T(0);     // position of the glide, 0 towards 1.0001
+};
+
+} // namespace tes::dsp

@@ -1,0 +1,158 @@
+#include "framework/resample/cdsp_resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "framework/resample/fir_design.h"
+
+namespace r8b {
+namespace {
+
+constexpr double kMaxAttenuationDb = 250.0;
+
+std::string Number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+void RequireRate(const char* which, double rate) {
+  if (!std::isfinite(rate) || rate <= 0.0) {
+    throw std::invalid_argument(std::string(which) + " rate must be finite and above 0, got " + Number(rate));
+  }
+}
+
+// 1, 2, 4 or 8 when `high` is that multiple of `low`, else 0.
+int IntegerFactor(double low, double high) noexcept {
+  for (const int f : {1, 2, 4, 8}) {
+    if (std::abs(high - low * f) <= high * 1e-12) {
+      return f;
+    }
+  }
+  return 0;
+}
+
+int Log2(int factor) noexcept {
+  return factor == 8 ? 3 : factor == 4 ? 2 : factor == 2 ? 1 : 0;
+}
+
+} // namespace
+
+CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength, double transitionBandPercent,
+                             double stopBandAttenuationDb, PhaseResponse)
+    : padding(0, 1) {
+  RequireRate("source", sourceRate);
+  RequireRate("target", targetRate);
+  upsampling = targetRate >= sourceRate;
+  const double low = std::min(sourceRate, targetRate);
+  factor = IntegerFactor(low, std::max(sourceRate, targetRate));
+  if (factor == 0) {
+    throw std::invalid_argument("unsupported resampling ratio " + Number(targetRate) + " / " + Number(sourceRate) +
+                                ": only 1, 2, 4 and 8, up or down");
+  }
+  if (maxLength < 1) {
+    throw std::invalid_argument("largest input length must be at least 1, got " + std::to_string(maxLength));
+  }
+  if (!std::isfinite(transitionBandPercent) || transitionBandPercent >= 100.0) {
+    throw std::invalid_argument("transition band must be finite and below 100 %, got " +
+                                Number(transitionBandPercent));
+  }
+  if (!std::isfinite(stopBandAttenuationDb) || stopBandAttenuationDb <= 0.0 ||
+      stopBandAttenuationDb > kMaxAttenuationDb) {
+    throw std::invalid_argument("stop-band attenuation must be above 0 and at most 250 dB, got " +
+                                Number(stopBandAttenuationDb));
+  }
+  maxInputLength = maxLength;
+  const int stages = Log2(factor);
+  // Host-rate edges (the lower rate's), then each stage's filter in fractions of its own (higher) rate.
+  const double band = std::max(transitionBandPercent, kMinTransitionBandPercent) / 100.0;
+  const double nyquist = low / 2.0;
+  const double halfPowerEdge = nyquist * (1.0 - band);
+  const double gain = upsampling ? 2.0 : 1.0;
+  std::vector<std::vector<double>> filters; // filters[s] runs at low * 2^(s + 1)
+  for (int s = 0; s < stages; ++s) {
+    const double rate = low * static_cast<double>(2 << s);
+    if (s == 0) {
+      filters.push_back(design::SharpLowpass(halfPowerEdge / rate, nyquist / rate, stopBandAttenuationDb, gain));
+    } else {
+      // Keeps all of the band below the Nyquist frequency, removes the images above rate / 2 - nyquist.
+      filters.push_back(design::HalfBand(nyquist / rate, stopBandAttenuationDb, gain));
+    }
+  }
+  if (upsampling) {
+    doublers.reserve(static_cast<std::size_t>(stages));
+    int length = maxLength;
+    long long delay = 0; // in output samples
+    for (int s = 0; s < stages; ++s) {
+      doublers.emplace_back(filters[static_cast<std::size_t>(s)], length);
+      delay = delay * 2 + doublers.back().Delay();
+      length *= 2;
+    }
+    latency = static_cast<int>((delay + factor - 1) / factor);
+    padding = detail::SampleDelay(static_cast<int>(latency * factor - delay), maxLength * factor);
+    result.assign(static_cast<std::size_t>(maxLength) * static_cast<std::size_t>(factor), 0.0);
+  } else {
+    halvers.reserve(static_cast<std::size_t>(stages));
+    int length = maxLength + factor; // the input delay and an odd input held back add a little
+    long long delay = 0;              // in input samples
+    for (int s = stages - 1; s >= 0; --s) {
+      halvers.emplace_back(filters[static_cast<std::size_t>(s)], length);
+      delay += static_cast<long long>(halvers.back().Delay()) << (stages - 1 - s);
+      length = length / 2 + 1;
+    }
+    latency = static_cast<int>(delay);
+    const int phase = factor == 1 ? 0 : (factor / 2 + 1) % factor;
+    padding = detail::SampleDelay(factor - 1 - phase, maxLength);
+    result.assign(static_cast<std::size_t>(maxLength / factor + 2), 0.0);
+  }
+}
+
+CDSPResampler::~CDSPResampler() = default;
+
+int CDSPResampler::process(const double* input, int length, double*& output) noexcept {
+  length = std::clamp(length, 0, maxInputLength);
+  output = result.data();
+  if (factor == 1) {
+    std::memcpy(result.data(), input, sizeof(double) * static_cast<std::size_t>(length));
+    return length;
+  }
+  if (upsampling) {
+    const double* samples = input;
+    int count = length;
+    for (detail::DoublingStage& stage : doublers) {
+      samples = stage.Process(samples, count);
+      count *= 2;
+    }
+    std::memcpy(result.data(), padding.Process(samples, count), sizeof(double) * static_cast<std::size_t>(count));
+    return count;
+  }
+  const double* samples = padding.Process(input, length);
+  int count = length;
+  for (detail::HalvingStage& stage : halvers) {
+    count = stage.Process(samples, count, samples);
+  }
+  std::memcpy(result.data(), samples, sizeof(double) * static_cast<std::size_t>(count));
+  return count;
+}
+
+int CDSPResampler::getInLenBeforeOutPos(int outputPosition) const noexcept {
+  const int position = std::max(outputPosition, 0);
+  return upsampling ? latency + (position + factor - 1) / factor : latency + position * factor;
+}
+
+void CDSPResampler::clear() noexcept {
+  for (detail::DoublingStage& stage : doublers) {
+    stage.Clear();
+  }
+  for (detail::HalvingStage& stage : halvers) {
+    stage.Clear();
+  }
+  padding.Clear();
+  std::fill(result.begin(), result.end(), 0.0);
+}
+
+} // namespace r8b

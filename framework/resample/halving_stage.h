@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+namespace r8b::detail {
+
+// Halves the sample rate: a symmetric odd-length FIR evaluated only where it is kept. Output m is the
+// filter's output at input index 2m + 1 (the filter's (size - 1) / 2 input samples of delay included), so an
+// output comes out with every second input: a causal stream, the same for any split of the input into calls.
+// The input is split into its even and odd samples so that each polyphase branch is one contiguous
+// symmetric dot product (and a half-band filter's zero taps cost nothing).
+class HalvingStage {
+public:
+  HalvingStage(const std::vector<double>& taps, int maxInputLength);
+
+  // audio thread. Returns the number of outputs (length / 2, give or take the odd input kept for later);
+  // `output` points at them until the next call.
+  int Process(const double* input, int length, const double*& output) noexcept;
+  void Clear() noexcept;
+  // The filter's delay in input samples.
+  int Delay() const noexcept { return delay; }
+
+private:
+  struct Branch {
+    std::vector<double> taps; // symmetric
+    int singleTap = -1;
+    std::vector<double> stream; // history, then this call's samples of one parity
+  };
+  void Accumulate(const Branch& branch, int count, bool first) noexcept;
+
+  Branch odd;  // taps 0, 2, ... over inputs 2m + 1, 2m - 1, ...
+  Branch even; // taps 1, 3, ... over inputs 2m, 2m - 2, ...
+  int history;
+  int delay;
+  double pending = 0.0; // an even-index input whose odd partner has not arrived
+  bool hasPending = false;
+  std::vector<double> scratch;
+  std::vector<double> output;
+};
+
+} // namespace r8b::detail

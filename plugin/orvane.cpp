@@ -1,0 +1,153 @@
+#include "plugin/orvane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "dsp/oversampling.h"
+
+namespace tes {
+
+static_assert(kModelNames.size() == static_cast<std::size_t>(kNumLimiterModels));
+
+namespace {
+
+std::size_t FeedLength(double sampleRate, double seconds, bool roundUp) noexcept {
+  if (!std::isfinite(sampleRate) || sampleRate <= 0.0) {
+    return 0;
+  }
+  const double elements = dsp::OversampledRate(sampleRate) * seconds;
+  return static_cast<std::size_t>(roundUp ? std::ceil(elements) : elements);
+}
+
+} // namespace
+
+std::size_t ScopeFeedLength(double sampleRate) noexcept {
+  return FeedLength(sampleRate, kScopeFeedSeconds, true);
+}
+
+std::size_t MeterFeedLength(double sampleRate) noexcept {
+  return FeedLength(sampleRate, kMeterFeedSeconds, false);
+}
+
+// Runs under the creation lock. Sends no message and reports no latency: the framework's initialisation
+// sends every parameter, and the first reset reports the latency.
+Orvane::Orvane()
+    : OrvaneApiBase(MakePluginConfig()),
+      blockSize(BlockSize()),
+      sampleRate(SampleRate()),
+      inputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
+      outputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
+      inputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
+      outputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
+      gainReductionFeed(ScopeFeedLength(sampleRate), 1.0),
+      driveGain(MakeDriveGain()) {
+  ResizeBuffers();
+  RebuildDsp();
+  InitParameters();
+  LoadDefaultSettings();
+}
+
+Orvane::~Orvane() = default;
+
+std::size_t Orvane::BuiltFrames() const noexcept {
+  // Before the host sets a block size (0) the DSP is built for one frame: the resamplers need room for at
+  // least one, and no block reaches the plug-in before the host's set-up anyway.
+  return static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 1));
+}
+
+void Orvane::ResizeBuffers() {
+  const std::size_t frames = BuiltFrames();
+  const std::size_t oversampledFrames = dsp::OversamplingFactor(sampleRate) * frames;
+  processBuffer = dsp::MultiChannelBuffer<double>(static_cast<std::size_t>(InputChannelCount()), frames);
+  gainReduction = std::vector<double>(oversampledFrames, 1.0);
+  preSamples = std::vector<StereoSample>(oversampledFrames, StereoSample{0.0, 0.0});
+  postSamples = std::vector<StereoSample>(oversampledFrames, StereoSample{0.0, 0.0});
+}
+
+dsp::Gain<double> Orvane::MakeDriveGain() const {
+  // The smoother glides over about 73 ms at any rate.
+  auto smoother = std::make_unique<dsp::FilteredSmoother<double>>(sampleRate);
+  return dsp::Gain<double>(std::move(smoother), 1.0, BuiltFrames());
+}
+
+void Orvane::RebuildDsp() {
+  dsp::Halcyon model(sampleRate, static_cast<std::size_t>(InputChannelCount()), BuiltFrames(), &preSamples, &postSamples,
+                     &gainReduction);
+  modelLatencies.clear();
+  modelLatencies.push_back(model.Latency());
+
+  const std::size_t largest = *std::max_element(modelLatencies.begin(), modelLatencies.end());
+  const std::size_t active = modelLatencies.at(static_cast<std::size_t>(settings.active_limiter_model.load()));
+  if (bypassDelay) {
+    *bypassDelay = dsp::Delay<double>(2, active, largest);
+  } else {
+    bypassDelay.emplace(2, active, largest);
+  }
+
+  models.clear();
+  models.push_back(std::move(model));
+}
+
+void Orvane::OnReset() {
+  const std::scoped_lock lock(dspMutex);
+  const std::int64_t newBlockSize = BlockSize();
+  const double newSampleRate = SampleRate();
+  if (newBlockSize == blockSize && newSampleRate == sampleRate) {
+    return; // a host switching processing off and on keeps the DSP's state
+  }
+  blockSize = newBlockSize;
+  sampleRate = newSampleRate;
+
+  const std::size_t scopeLength = ScopeFeedLength(sampleRate);
+  const std::size_t meterLength = MeterFeedLength(sampleRate);
+  inputScopeFeed.Resize(scopeLength);
+  outputScopeFeed.Resize(scopeLength);
+  gainReductionFeed.Resize(scopeLength);
+  inputMeterFeed.Resize(meterLength);
+  outputMeterFeed.Resize(meterLength);
+
+  ResizeBuffers();
+  RebuildDsp();
+  driveGain = MakeDriveGain();
+  ShowSampleRateInEditor();
+  ApplySettings();
+}
+
+void Orvane::ApplySettings() {
+  const std::scoped_lock lock(dspMutex);
+  const int mode = settings.gain_mode.load();
+  UpdateOutputGain(mode);
+  ShowGainModeInEditor(mode);
+
+  const int model = settings.active_limiter_model.load();
+  ApplyModeLatency(model);
+  ShowLatencyInEditor(model);
+
+  for (int k = 0; k < NParams(); ++k) {
+    OnParamChange(k, iplug::ParamSource::kReset, -1);
+    OnParamChangeUI(k, iplug::ParamSource::kReset);
+  }
+}
+
+void Orvane::ApplyModeLatency(int modelIndex) {
+  const std::scoped_lock lock(dspMutex);
+  if (modelIndex < 0 || static_cast<std::size_t>(modelIndex) >= modelLatencies.size()) {
+    return; // no such model: keep the latency announced last
+  }
+  const std::size_t latency = modelLatencies[static_cast<std::size_t>(modelIndex)];
+  bypassDelay->PushMessage(dsp::SetDelaySamples{latency});
+  ReportLatency(static_cast<int>(latency));
+}
+
+dsp::Halcyon* Orvane::ActiveModel() noexcept {
+  const int index = settings.active_limiter_model.load();
+  if (index < 0 || static_cast<std::size_t>(index) >= models.size()) {
+    return nullptr;
+  }
+  return &models[static_cast<std::size_t>(index)];
+}
+
+} // namespace tes

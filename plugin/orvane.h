@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dsp/delay.h"
+#include "dsp/gain.h"
+#include "dsp/halcyon.h"
+#include "dsp/multi_channel_buffer.h"
+#include "plugin/parameters.h"
+#include "plugin/plugin_api.h"
+#include "plugin/plugin_config.h"
+#include "plugin/plugin_settings.h"
+#include "plugin/scope_feed.h"
+
+namespace tes {
+
+// Seconds of oversampled samples the oscilloscope and gain-reduction feeds hold, and the meter feeds.
+inline constexpr double kScopeFeedSeconds = 2.9;
+inline constexpr double kMeterFeedSeconds = 0.25;
+
+// Feed lengths at the oversampled rate of `sampleRate`: scopes round up, meters truncate.
+std::size_t ScopeFeedLength(double sampleRate) noexcept;
+std::size_t MeterFeedLength(double sampleRate) noexcept;
+
+// The plug-in: ties the limiter models, the drive gain and the bypass delay to the host through the framework,
+// and hands the oversampled signal to the editor's displays through five feeds.
+//
+// Life cycle: construction and OnReset allocate (DSP built for the framework's rate and largest block);
+// ProcessBlock never allocates, locks or waits. Parameter changes reach the DSP only as messages.
+class Orvane : public OrvaneApiBase {
+public:
+  Orvane();
+  ~Orvane() override;
+
+  // audio thread
+  void ProcessBlock(double** inputs, double** outputs, int frames) noexcept override;
+  // host thread, processing stopped: rebuilds the DSP when the rate or the largest block changed.
+  void OnReset() override;
+  // any thread (audio thread for VST3 host changes): turns the parameter's value into a DSP message.
+  void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
+  // host or UI thread: fits the output oscilloscope's range to the output level.
+  void OnParamChangeUI(int paramIdx, iplug::ParamSource source) override;
+
+  // host thread (reset, state restore): output gain, latency, editor read-outs, then every parameter again.
+  void ApplySettings();
+  // host or UI thread: announces the latency of model `modelIndex` (a valid index of ModelLatencies()).
+  void ApplyModeLatency(int modelIndex);
+  // any thread: sends the output gain of gain mode `mode` when it is the stored mode.
+  void UpdateOutputGain(int mode);
+  // host thread: stores every parameter named in `automation` (clamped, nobody told). Throws the JSON
+  // library's type error for a named value that is not a number; the parameters before it keep their values.
+  void ApplyAutomationJson(const nlohmann::json& automation);
+
+  PluginSettings& Settings() noexcept { return settings; }
+  const PluginSettings& Settings() const noexcept { return settings; }
+  const std::vector<std::size_t>& ModelLatencies() const noexcept { return modelLatencies; }
+  // The rate and largest block the DSP is built for.
+  double DspSampleRate() const noexcept { return sampleRate; }
+  std::int64_t DspBlockSize() const noexcept { return blockSize; }
+
+  StereoScopeFeed& InputScopeFeed() noexcept { return inputScopeFeed; }
+  StereoScopeFeed& OutputScopeFeed() noexcept { return outputScopeFeed; }
+  StereoScopeFeed& InputMeterFeed() noexcept { return inputMeterFeed; }
+  StereoScopeFeed& OutputMeterFeed() noexcept { return outputMeterFeed; }
+  MonoScopeFeed& GainReductionFeed() noexcept { return gainReductionFeed; }
+
+private:
+  void RebuildDsp();
+  void InitParameters();
+  void UpdateLimiterTiming() noexcept;
+  // UpdateOutputGain without the lock, for the audio thread.
+  void SendOutputGain(int mode) noexcept;
+  // Reads the user's defaults file into the settings and the model's two parameters, dropping every error.
+  void LoadDefaultSettings();
+  // The model `active_limiter_model` selects; null for an index without a model.
+  dsp::Halcyon* ActiveModel() noexcept;
+  double ParamValue(ParamIndex index) const noexcept;
+  // Frames the buffers and units are built for: blockSize, at least 1.
+  std::size_t BuiltFrames() const noexcept;
+  void ResizeBuffers();
+  dsp::Gain<double> MakeDriveGain() const;
+  void ProcessSubBlock(double** inputs, double** outputs, std::size_t frames) noexcept;
+  void PushToFeeds(std::size_t oversampledFrames) noexcept;
+
+  // Editor read-outs. Off the UI thread they go through the framework's UI task queue; nothing happens while
+  // the editor is closed.
+  void PostToEditor(iplug::igraphics::IGEditorDelegate::UITask task);
+  void ShowSampleRateInEditor();
+  void ShowGainModeInEditor(int mode);
+  void ShowLatencyInEditor(int modelIndex);
+  void SetOutputScopeRange(double range);
+
+  PluginSettings settings;
+  std::int64_t blockSize;
+  double sampleRate;
+  StereoScopeFeed inputScopeFeed;
+  StereoScopeFeed outputScopeFeed;
+  StereoScopeFeed inputMeterFeed;
+  StereoScopeFeed outputMeterFeed;
+  MonoScopeFeed gainReductionFeed;
+  dsp::MultiChannelBuffer<double> processBuffer;
+  std::vector<double> gainReduction;
+  std::vector<StereoSample> preSamples;
+  std::vector<StereoSample> postSamples;
+  std::vector<dsp::Halcyon> models;
+  std::vector<std::size_t> modelLatencies;
+  dsp::Gain<double> driveGain;
+  bool lastBypassed = false;
+  std::optional<dsp::Delay<double>> bypassDelay;
+  // Keeps the editor's parameter messages and model changes (UI thread) out of a rebuild (host thread).
+  // Recursive: a reset applies the settings, which send every parameter. The audio thread never takes it.
+  std::recursive_mutex dspMutex;
+};
+
+} // namespace tes

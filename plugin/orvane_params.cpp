@@ -1,0 +1,121 @@
+#include <cmath>
+
+#include "plugin/orvane.h"
+#include "plugin/param_conversions.h"
+
+namespace tes {
+
+void Orvane::InitParameters() {
+  for (int k = 0; k < kNumParams; ++k) {
+    const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(k)];
+    GetParam(k)->Define(spec.name.data(), spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
+                        spec.unitLabel.data(), iplug::IParam::kFlagsNone, "", iplug::IParam::ShapeLinear{},
+                        spec.unitCode, nullptr);
+  }
+}
+
+double Orvane::ParamValue(ParamIndex index) const noexcept {
+  return GetParam(index)->Value();
+}
+
+void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sampleOffset*/) {
+  // Editor changes may meet a rebuild on the host thread; host changes arrive on the audio thread, which
+  // never runs during a rebuild and must not lock.
+  std::unique_lock<std::recursive_mutex> lock(dspMutex, std::defer_lock);
+  if (source == iplug::ParamSource::kUI) {
+    lock.lock();
+  }
+  dsp::Halcyon* model = ActiveModel();
+  switch (paramIdx) {
+  case kParamDrive:
+    driveGain.PushMessage(dsp::SetGain<double>{DecibelsToGainExp(ParamValue(kParamDrive))});
+    break;
+  case kParamThreshold:
+    for (dsp::Halcyon& each : models) {
+      each.PushMessage(dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))});
+    }
+    SendOutputGain(kGainModeNormalize);
+    break;
+  case kParamNormalize:
+    SendOutputGain(kGainModeNormalize);
+    break;
+  case kParamCompensate:
+    SendOutputGain(kGainModeCompensate);
+    break;
+  case kParamPreserve:
+    UpdateLimiterTiming();
+    break;
+  case kParamSaturate:
+    if (model != nullptr) {
+      model->PushMessage(dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))});
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+void Orvane::UpdateLimiterTiming() noexcept {
+  dsp::Halcyon* model = ActiveModel();
+  if (model == nullptr) {
+    return;
+  }
+  const LimiterTiming timing = LimiterTimingFor(ParamValue(kParamPreserve), SampleRate());
+  model->PushMessage(dsp::SetAttackSamples{timing.attackSamples});
+  model->PushMessage(dsp::SetReleaseSamples{timing.releaseSamples});
+  model->PushMessage(dsp::SetHoldSamples{timing.holdSamples});
+}
+
+void Orvane::UpdateOutputGain(int mode) {
+  const std::scoped_lock lock(dspMutex);
+  SendOutputGain(mode);
+}
+
+void Orvane::SendOutputGain(int mode) noexcept {
+  dsp::Halcyon* model = ActiveModel();
+  if (model == nullptr || mode != settings.gain_mode.load()) {
+    return;
+  }
+  if (mode == kGainModeNormalize) {
+    model->PushMessage(
+        dsp::SetOutputGain<double>{DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))});
+  } else if (mode == kGainModeCompensate) {
+    model->PushMessage(dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))});
+  }
+}
+
+void Orvane::OnParamChangeUI(int paramIdx, iplug::ParamSource /*source*/) {
+  if (Graphics() == nullptr) {
+    return; // the editor sets the range itself when it opens
+  }
+  const int mode = settings.gain_mode.load();
+  double outputLevelDb = 0.0;
+  if ((paramIdx == kParamThreshold || paramIdx == kParamCompensate) && mode == kGainModeCompensate) {
+    outputLevelDb = ParamValue(kParamThreshold) + ParamValue(kParamCompensate);
+  } else if (paramIdx == kParamNormalize && mode == kGainModeNormalize) {
+    outputLevelDb = ParamValue(kParamNormalize);
+  } else {
+    return;
+  }
+  SetOutputScopeRange(std::pow(10.0, (outputLevelDb + 1.0) * 0.05)); // 1 dB of headroom above the output level
+}
+
+void Orvane::ApplyAutomationJson(const nlohmann::json& automation) {
+  if (!automation.is_object()) {
+    return;
+  }
+  for (int k = 0; k < NParams(); ++k) {
+    iplug::IParam* param = GetParam(k);
+    const auto member = automation.find(param->Name());
+    if (member == automation.end()) {
+      continue;
+    }
+    if (!member->is_number()) {
+      throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") +
+                                                        member->type_name(), &*member);
+    }
+    param->Set(member->get<double>());
+  }
+}
+
+} // namespace tes

@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <span>
+
+#include "dsp/oversampling.h"
+#include "plugin/orvane.h"
+
+namespace tes {
+namespace {
+
+void ZeroOutputs(double** outputs, int channels, std::size_t frames) noexcept {
+  for (int c = 0; c < channels; ++c) {
+    std::fill_n(outputs[c], frames, 0.0);
+  }
+}
+
+} // namespace
+
+// audio thread
+void Orvane::ProcessBlock(double** inputs, double** outputs, int frames) noexcept {
+  const int inputChannels = ConnectedChannelCount(iplug::kInput);
+  const int outputChannels = ConnectedChannelCount(iplug::kOutput);
+  const std::size_t total = frames > 0 ? static_cast<std::size_t>(frames) : 0;
+  if (inputChannels != 2 || outputChannels != 2) {
+    // Only stereo in and out is processed; queued messages wait for the next full block.
+    ZeroOutputs(outputs, outputChannels, total);
+    return;
+  }
+  const auto maxFrames = static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0));
+  if (total <= maxFrames) {
+    ProcessSubBlock(inputs, outputs, total);
+    return;
+  }
+  // A block longer than the host announced: never run the units past the buffers they were built for.
+  if (maxFrames == 0) {
+    ZeroOutputs(outputs, outputChannels, total);
+    return;
+  }
+  for (std::size_t done = 0; done < total; done += maxFrames) {
+    double* in[2] = {inputs[0] + done, inputs[1] + done};
+    double* out[2] = {outputs[0] + done, outputs[1] + done};
+    ProcessSubBlock(in, out, std::min(maxFrames, total - done));
+  }
+}
+
+void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t frames) noexcept {
+  dsp::Halcyon* model = ActiveModel();
+  if (model == nullptr) {
+    ZeroOutputs(outputs, 2, frames);
+    return;
+  }
+  driveGain.DrainMessages();
+  model->DrainMessages();
+  bypassDelay->DrainMessages();
+
+  dsp::MultiBufferView<double> input;
+  input.channels = 2;
+  input.channelPointers = inputs;
+  input.frames = frames;
+  dsp::MultiBufferView<double> output;
+  output.channels = 2;
+  output.channelPointers = outputs;
+  output.frames = frames;
+
+  const bool bypassed = settings.bypassed.load();
+  if (bypassed != lastBypassed) {
+    if (bypassed) {
+      bypassDelay->HandleMessage(dsp::ClearBuffers{}); // the bypass path starts from silence
+    }
+    lastBypassed = bypassed;
+  }
+  if (bypassed) {
+    bypassDelay->Process({frames, &input, &output, nullptr});
+    return;
+  }
+
+  driveGain.Process({frames, &input, &processBuffer, nullptr});
+  model->Process({frames, &processBuffer, &output, nullptr});
+  PushToFeeds(dsp::OversamplingFactor(sampleRate) * frames);
+}
+
+void Orvane::PushToFeeds(std::size_t oversampledFrames) noexcept {
+  const std::size_t n = std::min({oversampledFrames, preSamples.size(), postSamples.size(), gainReduction.size()});
+  // Each feed takes its samples as one block; a feed that is full drops what does not fit.
+  const std::span<const StereoSample> pre(preSamples.data(), n);
+  const std::span<const StereoSample> post(postSamples.data(), n);
+  inputScopeFeed.Push(pre);
+  inputMeterFeed.Push(pre);
+  outputScopeFeed.Push(post);
+  outputMeterFeed.Push(post);
+  gainReductionFeed.Push(std::span<const double>(gainReduction.data(), n));
+}
+
+} // namespace tes

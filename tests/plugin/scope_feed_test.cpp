@@ -1,0 +1,235 @@
+#include "plugin/scope_feed.h"
+
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocation_counter.h"
+
+namespace tes {
+namespace {
+
+StereoSample Pair(std::size_t i) {
+  return {static_cast<double>(i), -static_cast<double>(i)};
+}
+
+// Pushes until the queue refuses; returns how many went in.
+template <typename T, typename Make>
+std::size_t FillUntilFull(ScopeFeed<T>& feed, Make make) {
+  std::size_t pushed = 0;
+  while (feed.Push(make(pushed))) {
+    ++pushed;
+  }
+  return pushed;
+}
+
+TEST(ScopeFeed, FreshFeedsReadTheirFillValue) {
+  StereoScopeFeed stereo(100, {0.0, 0.0});
+  MonoScopeFeed mono(100, 1.0);
+  EXPECT_EQ(stereo.Drain(stereo.HistorySize(), 1), 0u);
+  EXPECT_EQ(mono.Drain(mono.HistorySize(), 1), 0u);
+  for (std::size_t i = 0; i < 100; ++i) {
+    EXPECT_EQ(stereo.WindowSample(i), (StereoSample{0.0, 0.0}));
+    EXPECT_EQ(mono.WindowSample(i), 1.0);
+  }
+  EXPECT_EQ(stereo.Pending(), 0);
+  EXPECT_EQ(stereo.WindowStart(), 0u);
+}
+
+TEST(ScopeFeed, DrainTakesWholeColumnsOnly) {
+  struct Case {
+    std::size_t pushed, samplesPerColumn, expectedTaken;
+  };
+  for (const Case c : {Case{10, 4, 8}, Case{10, 1, 10}, Case{3, 4, 0}, Case{12, 3, 12}, Case{10, 0, 10}}) {
+    MonoScopeFeed feed(64, 1.0);
+    for (std::size_t i = 0; i < c.pushed; ++i) {
+      ASSERT_TRUE(feed.Push(static_cast<double>(i)));
+    }
+    EXPECT_EQ(feed.Drain(2, c.samplesPerColumn), c.expectedTaken) << c.pushed << " / " << c.samplesPerColumn;
+    EXPECT_EQ(feed.Pending(), static_cast<std::int64_t>(c.pushed - c.expectedTaken));
+  }
+}
+
+TEST(ScopeFeed, WindowEndsWithTheNewestTakenSample) {
+  MonoScopeFeed feed(64, 1.0);
+  for (std::size_t i = 0; i < 10; ++i) {
+    feed.Push(static_cast<double>(i));
+  }
+  ASSERT_EQ(feed.Drain(3, 2), 10u);
+  EXPECT_EQ(feed.WindowColumns(), 3u);
+  EXPECT_EQ(feed.SamplesPerColumn(), 2u);
+  EXPECT_EQ(feed.WindowSamples(), 6u);
+  EXPECT_EQ(feed.WindowStart(), 58u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), static_cast<double>(4 + i));
+  }
+}
+
+TEST(ScopeFeed, MeterDrainReadsTheNewSamplesOldestFirst) {
+  StereoScopeFeed feed(1000, {0.0, 0.0});
+  for (std::size_t i = 0; i < 100; ++i) {
+    feed.Push(Pair(i));
+  }
+  const std::size_t n = feed.HistorySize();
+  ASSERT_EQ(feed.Drain(n, 1), 100u);
+  EXPECT_EQ(feed.WindowStart(), 0u);
+  for (std::size_t i = n - 100; i < n; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), Pair(i - (n - 100)));
+  }
+  EXPECT_EQ(feed.WindowSample(n - 101), (StereoSample{0.0, 0.0}));
+}
+
+TEST(ScopeFeed, FullQueueDropsAndKeepsTheNewestInHistory) {
+  constexpr std::size_t length = 1000; // storage comes in blocks of 32: room for 1024
+  MonoScopeFeed feed(length, 1.0);
+  const std::size_t pushed = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+  EXPECT_GE(pushed, length);
+  EXPECT_LT(pushed, length + 32);
+  EXPECT_FALSE(feed.Push(-1.0));
+  EXPECT_EQ(feed.Pending(), static_cast<std::int64_t>(pushed));
+
+  EXPECT_EQ(feed.Drain(length, 1), pushed);
+  EXPECT_EQ(feed.Pending(), 0);
+  for (std::size_t i = 0; i < length; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), static_cast<double>(pushed - length + i));
+  }
+  // Drained storage is reused.
+  EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), pushed);
+}
+
+TEST(ScopeFeed, ResizeDiscardsEverything) {
+  StereoScopeFeed feed(200, {0.5, 0.5});
+  for (std::size_t i = 0; i < 150; ++i) {
+    feed.Push(Pair(i + 1));
+  }
+  feed.Drain(10, 10);
+  for (std::size_t i = 0; i < 30; ++i) {
+    feed.Push(Pair(i + 1));
+  }
+  feed.Resize(300);
+  EXPECT_EQ(feed.Pending(), 0);
+  EXPECT_EQ(feed.HistorySize(), 300u);
+  EXPECT_EQ(feed.WindowSamples(), 100u); // the window stays until the next drain
+  EXPECT_EQ(feed.Drain(300, 1), 0u);
+  for (std::size_t i = 0; i < 300; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), (StereoSample{0.5, 0.5}));
+  }
+  EXPECT_GE(FillUntilFull(feed, Pair), 300u);
+}
+
+TEST(ScopeFeed, ResizeToTheSameLengthAlsoDiscardsEverything) {
+  MonoScopeFeed feed(100, 1.0);
+  const std::size_t room = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+  feed.Drain(10, 1);
+  FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });
+  feed.Resize(100);
+  EXPECT_EQ(feed.Pending(), 0);
+  EXPECT_EQ(feed.Drain(100, 1), 0u);
+  for (std::size_t i = 0; i < 100; ++i) {
+    EXPECT_EQ(feed.WindowSample(i), 1.0);
+  }
+  EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), room);
+}
+
+TEST(ScopeFeed, WindowsThatDoNotFitAreClamped) {
+  MonoScopeFeed feed(100, 1.0);
+  feed.Drain(50, 2);
+  EXPECT_EQ(feed.WindowSamples(), 100u);
+  EXPECT_EQ(feed.WindowStart(), 0u);
+
+  feed.Drain(10, 8); // an 80-sample window
+  feed.Resize(20);
+  EXPECT_EQ(feed.WindowSample(79), 1.0); // stale window, still inside the new history
+  feed.Push(7.0);
+  EXPECT_EQ(feed.Drain(10, 1), 1u);
+  EXPECT_EQ(feed.WindowStart(), 10u);
+  EXPECT_EQ(feed.WindowSample(9), 7.0);
+  EXPECT_EQ(feed.WindowSample(1000), 7.0);
+
+  feed.Drain(1000, 1000);
+  EXPECT_EQ(feed.WindowSamples(), 20u);
+  EXPECT_EQ(feed.WindowStart(), 0u);
+}
+
+TEST(ScopeFeed, EmptyFeedIsSafe) {
+  StereoScopeFeed feed(0, {0.25, 0.25});
+  EXPECT_EQ(feed.HistorySize(), 0u);
+  EXPECT_EQ(feed.Drain(4, 4), 0u);
+  EXPECT_EQ(feed.WindowSample(3), (StereoSample{0.25, 0.25}));
+}
+
+TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
+  struct Case {
+    std::size_t before, block;
+  };
+  for (const Case c : {Case{0, 50}, Case{10, 50}, Case{60, 50}, Case{0, 200}, Case{128, 5}}) {
+    SCOPED_TRACE(c.before);
+    MonoScopeFeed single(100, 1.0), bulk(100, 1.0);
+    std::vector<double> values(c.block);
+    for (std::size_t i = 0; i < c.block; ++i) {
+      values[i] = static_cast<double>(i + 1);
+    }
+    for (std::size_t i = 0; i < c.before; ++i) {
+      single.Push(-1.0);
+      bulk.Push(-1.0);
+    }
+    std::size_t singleQueued = 0;
+    for (const double v : values) {
+      singleQueued += single.Push(v) ? 1 : 0;
+    }
+    EXPECT_EQ(bulk.Push(std::span<const double>(values)), singleQueued);
+    EXPECT_EQ(bulk.Pending(), single.Pending());
+    const std::size_t taken = single.Drain(100, 1);
+    ASSERT_EQ(bulk.Drain(100, 1), taken);
+    for (std::size_t i = 0; i < 100; ++i) {
+      EXPECT_EQ(bulk.WindowSample(i), single.WindowSample(i));
+    }
+  }
+}
+
+TEST(ScopeFeed, PushAllocatesNothingEvenWhenFull) {
+  StereoScopeFeed feed(256, {0.0, 0.0});
+  const std::vector<StereoSample> block(100, StereoSample{1.0, 1.0});
+  test::AllocationGuard guard;
+  for (std::size_t i = 0; i < 400; ++i) {
+    feed.Push(Pair(i));
+  }
+  feed.Push(std::span<const StereoSample>(block));
+  EXPECT_EQ(guard.Count(), 0u);
+}
+
+TEST(ScopeFeed, SamplesCrossThreadsInOrder) {
+  constexpr std::size_t total = 20000;
+  MonoScopeFeed feed(4096, -1.0);
+  std::thread producer([&feed] {
+    for (std::size_t i = 0; i < total;) {
+      // Stay well below the history size, so that every taken sample can be read back.
+      if (feed.Pending() < 2048 && feed.Push(static_cast<double>(i))) {
+        ++i;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  std::vector<double> received;
+  received.reserve(total);
+  while (received.size() < total) {
+    const std::size_t n = feed.HistorySize();
+    const std::size_t taken = feed.Drain(n, 1);
+    for (std::size_t i = n - taken; i < n; ++i) {
+      received.push_back(feed.WindowSample(i));
+    }
+    if (taken == 0) {
+      std::this_thread::yield();
+    }
+  }
+  producer.join();
+  for (std::size_t i = 0; i < total; ++i) {
+    ASSERT_EQ(received[i], static_cast<double>(i));
+  }
+}
+
+} // namespace
+} // namespace tes
