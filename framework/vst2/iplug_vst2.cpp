@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "framework/vst2/vst2_effect_entries.h"
 
@@ -119,12 +120,47 @@ void IPlugVST2::ApplySetup() {
                             0.0);
     conversionFrames = hostBlockSize;
   }
-  OnReset();
+  ResetExcludingHostChanges();
 }
 
-void IPlugVST2::SetParameterFromHost(int index, float normalized) {
-  if (!std::isnan(normalized))
-    SetParameterValueFromHost(index, std::clamp(static_cast<double>(normalized), 0.0, 1.0));
+// Hosts may send parameter changes from another thread (their GUI thread) while their main thread sets
+// up: a reset replaces what OnParamChange reaches. A change that meets a reset is stored but told to the
+// plug-in only after it. The audio thread may send changes too, so the change side never locks or waits.
+void IPlugVST2::ResetExcludingHostChanges() {
+  resetting.store(true, std::memory_order_seq_cst);
+  while (hostChangesInFlight.load(std::memory_order_seq_cst) != 0)
+    std::this_thread::yield();
+  try {
+    OnReset();
+  } catch (...) {
+    resetting.store(false, std::memory_order_seq_cst);
+    throw;
+  }
+  resetting.store(false, std::memory_order_seq_cst);
+  if (changesMissedByReset.exchange(false, std::memory_order_acq_rel)) {
+    for (int i = 0; i < ParamCount(); ++i)
+      OnParamChange(i, ParamSource::kHost, -1);
+  }
+}
+
+void IPlugVST2::SetParameterFromHost(int index, double normalized) {
+  IParam* param = ParamAt(index);
+  if (param == nullptr || std::isnan(normalized))
+    return;
+  hostChangesInFlight.fetch_add(1, std::memory_order_seq_cst);
+  if (resetting.load(std::memory_order_seq_cst)) {
+    param->SetNormalized(std::clamp(normalized, 0.0, 1.0));
+    NotifyUIOfParamChange(index, ParamSource::kHost);
+    changesMissedByReset.store(true, std::memory_order_release);
+  } else {
+    try {
+      SetParameterValueFromHost(index, std::clamp(normalized, 0.0, 1.0));
+    } catch (...) {
+      hostChangesInFlight.fetch_sub(1, std::memory_order_seq_cst);
+      throw;
+    }
+  }
+  hostChangesInFlight.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 float IPlugVST2::GetParameterForHost(int index) const noexcept {

@@ -57,8 +57,9 @@ public:
   bool MainsOn() const noexcept { return mainsOn.load(std::memory_order_relaxed); }
 
   // any thread: setParameter. Stores the normalised value (clamped to 0..1; NaN ignored), then OnParamChange
-  // with kHost on this thread, and lets an open editor show it. A bad index is ignored.
-  void SetParameterFromHost(int index, float normalized);
+  // with kHost on this thread, and lets an open editor show it. A bad index is ignored. A change that meets a
+  // reset on another thread reaches OnParamChange (on that thread) after the reset.
+  void SetParameterFromHost(int index, double normalized);
   // any thread: getParameter. 0 for a bad index.
   float GetParameterForHost(int index) const noexcept;
 
@@ -97,6 +98,7 @@ protected:
 
 private:
   void ApplySetup();
+  void ResetExcludingHostChanges();
   double* ConversionChannel(int channel) noexcept;
 
   vst2::AEffect effect{};
@@ -111,6 +113,10 @@ private:
   std::vector<double> conversionBuffer;
   int conversionFrames = 0;
   ByteChunk chunkForHost;
+  // Host parameter changes against resets (ResetExcludingHostChanges).
+  std::atomic<bool> resetting{false};
+  std::atomic<int> hostChangesInFlight{0};
+  std::atomic<bool> changesMissedByReset{false};
 };
 
 } // namespace iplug

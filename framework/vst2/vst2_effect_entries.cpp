@@ -56,7 +56,7 @@ IntPtr StringToParameter(IPlugVST2& plugin, Int32 index, const char* text) {
   const std::optional<double> value = param->StringToValue(ReadHostString(text, kMaxTypedValueLength));
   if (!value)
     return 0;
-  plugin.SetParameterValueFromHost(index, param->ToNormalized(*value));
+  plugin.SetParameterFromHost(index, param->ToNormalized(*value));
   return 1;
 }
 

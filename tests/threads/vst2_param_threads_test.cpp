@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -10,6 +11,52 @@
 namespace {
 
 using tes::test::EffectHandle;
+
+// A plug-in whose reset replaces what its parameter changes write, as a DSP rebuild does.
+class RebuildingPlugin : public iplug::IPlugVST2 {
+public:
+  RebuildingPlugin() : IPlugVST2(tes::test::TestVst2Plugin::MakeConfig()) {
+    ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
+    ParamAt(1)->Define("other", 0.0, -10.0, 10.0, 0.1, "dB");
+  }
+  void OnReset() override { units = std::make_unique<std::vector<double>>(static_cast<std::size_t>(BlockSize()) + 2); }
+  void OnParamChange(int idx, iplug::ParamSource, int) override {
+    if (units && idx >= 0 && idx < 2)
+      (*units)[static_cast<std::size_t>(idx)] = ParamAt(idx)->Value();
+  }
+  void OnParamChangeUI(int, iplug::ParamSource) override {}
+  void ProcessBlock(double**, double**, int) noexcept override {}
+  double Unit(int idx) const { return (*units)[static_cast<std::size_t>(idx)]; }
+
+private:
+  std::unique_ptr<std::vector<double>> units;
+};
+
+// A host's GUI thread automates while its main thread changes the block size again and again: no change may
+// reach a unit being replaced, and the last value of each parameter must reach the final units.
+TEST(Vst2Threads, AutomationDuringSetUpChanges) {
+  auto* plugin = new RebuildingPlugin();
+  vst2::AEffect* effect = plugin->Effect();
+  auto dispatch = [effect](vst2::Int32 opcode, vst2::IntPtr value, float opt = 0.0f) {
+    effect->dispatcher(effect, opcode, 0, value, nullptr, opt);
+  };
+  dispatch(vst2::effOpen, 0);
+  dispatch(vst2::effSetSampleRate, 0, 48000.0f);
+  std::atomic<bool> go{false};
+  std::thread automation([&] {
+    while (!go.load(std::memory_order_acquire))
+      std::this_thread::yield();
+    for (int i = 0; i <= 3000; ++i)
+      effect->setParameter(effect, i % 2, static_cast<float>(i % 3000) / 3000.0f);
+  });
+  go.store(true, std::memory_order_release);
+  for (int i = 0; i < 300; ++i)
+    dispatch(vst2::effSetBlockSize, 64 + i % 7);
+  automation.join();
+  EXPECT_DOUBLE_EQ(plugin->Unit(0), plugin->ParamAt(0)->Value());
+  EXPECT_DOUBLE_EQ(plugin->Unit(1), plugin->ParamAt(1)->Value());
+  dispatch(vst2::effClose, 0);
+}
 
 // Two threads automate parameters through setParameter (each change reaches the plug-in on its own thread)
 // and a third reads them back and reports latency, while a fourth processes 32-bit blocks. Under
