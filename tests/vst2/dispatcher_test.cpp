@@ -210,6 +210,19 @@ TEST(Vst2Dispatcher, SetUpIsAppliedWhileSwitchedOff) {
   EXPECT_EQ(handle.plugin->SampleRate(), 96000.0);
 }
 
+TEST(Vst2Dispatcher, AChangeThatMeetsAResetReachesThePlugInAfterIt) {
+  EffectHandle handle;
+  handle.plugin->changeDuringReset = true;
+  handle.Dispatch(vst2::effSetBlockSize, 0, 128);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+  ASSERT_EQ(handle.plugin->EventCount(), 3);
+  EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kReset);
+  EXPECT_EQ(handle.plugin->EventAt(1).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(1).value, 0);
+  EXPECT_EQ(handle.plugin->EventAt(2).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(2).value, 1);
+}
+
 TEST(Vst2Dispatcher, NothingThrownReachesTheHost) {
   EffectHandle handle;
   handle.plugin->throwOnReset = true;

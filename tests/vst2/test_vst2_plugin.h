@@ -53,6 +53,8 @@ public:
     Record(Kind::kReset, BlockSize(), 0);
     if (throwOnReset)
       throw std::runtime_error("reset");
+    if (changeDuringReset)
+      SetParameterFromHost(0, 0.75);
   }
   void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept override {
     Record(Kind::kBlock, nFrames, ConnectedChannelCount(iplug::kInput));
@@ -86,6 +88,8 @@ public:
 
   std::atomic<int> resetCount{0};
   bool throwOnReset = false;
+  // Stands for a host thread whose change arrives while the reset runs.
+  bool changeDuringReset = false;
   bool throwOnSerialize = false;
   bool throwOnUnserialize = false;
   int lastUnserializeStart = -1;
