@@ -52,7 +52,7 @@ public:
   // host thread: effSetBlockSize. Refuses (false) 0 and below; stores at most kMaxDspBlockSize.
   bool SetHostBlockSize(std::intptr_t frames);
   // host thread: effMainsChanged. Switching on applies a waiting set-up first; switching off applies it
-  // after (OnReset in both cases, which does nothing when nothing changed).
+  // after (OnReset in both cases; the plug-in decides whether anything needs rebuilding).
   void SetMainsOn(bool on);
   bool MainsOn() const noexcept { return mainsOn.load(std::memory_order_relaxed); }
 
