@@ -47,12 +47,18 @@ public:
   void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
   // host or UI thread: fits the output oscilloscope's range to the output level.
   void OnParamChangeUI(int paramIdx, iplug::ParamSource source) override;
+  // host thread: appends the settings document (MessagePack) to the chunk. Answers true.
+  bool SerializeState(iplug::ByteChunk& chunk) const override;
+  // host thread: restores the document that starts at startPos, then ApplySettings. Answers the position after
+  // the document, or -1 with nothing changed when any of it is unusable.
+  int UnserializeState(const iplug::ByteChunk& chunk, int startPos) override;
 
   // host thread (reset, state restore): output gain, latency, editor read-outs, then every parameter again.
   void ApplySettings();
   // host or UI thread: announces the latency of model `modelIndex` (a valid index of ModelLatencies()).
   void ApplyModeLatency(int modelIndex);
-  // any thread: sends the output gain of gain mode `mode` when it is the stored mode.
+  // host or UI thread (never the audio thread): sends the output gain of gain mode `mode` when it is the
+  // stored mode.
   void UpdateOutputGain(int mode);
   // host thread: stores every parameter named in `automation` (clamped, nobody told). Throws the JSON
   // library's type error for a named value that is not a number; the parameters before it keep their values.

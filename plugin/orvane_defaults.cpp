@@ -1,8 +1,13 @@
+#include "plugin/framework_parameters.h"
 #include "plugin/orvane.h"
+#include "plugin/user_defaults.h"
 
 namespace tes {
 
-// The user's defaults file is read by the settings code; until then the plug-in starts from its own defaults.
-void Orvane::LoadDefaultSettings() {}
+// Construction: the user's stored defaults, when there are usable ones; every error is dropped.
+void Orvane::LoadDefaultSettings() {
+  FrameworkParameters parameters(*this);
+  ::tes::LoadDefaultSettings(settings, parameters);
+}
 
 } // namespace tes

@@ -108,6 +108,21 @@ TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
   EXPECT_THROW(plugin.ApplyAutomationJson(nlohmann::json{{"drive", true}}), nlohmann::json::type_error);
 }
 
+TEST(OrvaneLifecycle, ResetSendsEveryParameterToTheNewUnits) {
+  Orvane plugin;
+  ASSERT_TRUE(plugin.Initialize());
+  // Stored without telling anyone: only the reset's re-sending brings them to the DSP built by the set-up.
+  plugin.ParamAt(kParamThreshold)->Set(-12.0);
+  plugin.ParamAt(kParamCompensate)->Set(3.0);
+  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256) && plugin.SetActive(true) && plugin.SetProcessing(true));
+  std::vector<double> left = Sine(256 * 40, 1.0, 1000.0, 48000.0), right = left;
+  for (std::size_t done = 0; done < left.size(); done += 256) {
+    double* io[2] = {left.data() + done, right.data() + done};
+    plugin.Process(io, 2, io, 2, 256, {});
+  }
+  EXPECT_NEAR(ToDecibels(Peak(left, 6000)), -9.0, 0.3);
+}
+
 TEST(OrvaneLifecycle, UnknownGainModeSendsNoOutputGain) {
   OrvaneTestHost host(48000.0, 512);
   host.Plugin().Settings().gain_mode.exchange(static_cast<GainMode>(2));

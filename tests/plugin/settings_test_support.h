@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ inline void Store(PluginSettings& settings, const SettingsValues& values) {
 inline void PrintTo(const SettingsValues& v, std::ostream* os) {
   *os << "{model " << v.model << ", bypassed " << v.bypassed << ", gain_mode " << v.gainMode << ", theme "
       << v.theme << ", scale " << v.scale << "}";
+}
+
+inline void SetAll(ParameterAccess& parameters, const std::vector<double>& values) {
+  for (int i = 0; i < parameters.Count(); ++i) {
+    parameters.Set(i, values.at(static_cast<std::size_t>(i)));
+  }
 }
 
 // Names a parameterised case after its `what` text.
@@ -91,6 +98,10 @@ protected:
 
   std::filesystem::path ProductFolder() const { return folder / "Tessaro" / "Orvane"; }
   std::filesystem::path DefaultsFile() const { return ProductFolder() / "Default.json"; }
+  void WriteDefaultsFile(const std::string& text) const {
+    std::filesystem::create_directories(ProductFolder());
+    std::ofstream(DefaultsFile(), std::ios::binary) << text;
+  }
 
   std::filesystem::path folder;
   std::optional<std::string> previous;
