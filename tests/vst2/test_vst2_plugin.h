@@ -1,27 +1,17 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <stdexcept>
 
 #include "framework/vst2/iplug_vst2.h"
+#include "tests/support/plugin_event_log.h"
 
 namespace tes::test {
 
 // A small plug-in driven through IPlugVST2 by the tests: parameter 0 is a linear gain applied in
-// ProcessBlock, parameter 1 is only stored. It records what the framework calls, into fixed arrays so
-// that recording allocates nothing on the audio thread.
-class TestVst2Plugin : public iplug::IPlugVST2 {
+// ProcessBlock, parameter 1 is only stored. It records what the framework calls (PluginEventLog).
+class TestVst2Plugin : public iplug::IPlugVST2, public PluginEventLog {
 public:
-  enum class Kind { kChange, kChangeUI, kReset, kBlock };
-  struct Event {
-    Kind kind;
-    int value;  // parameter index, block size for a reset, or frames for a block
-    int source; // ParamSource, or connected input channels for a block
-  };
-  static constexpr int kMaxEvents = 4096;
-
   static iplug::PluginConfig MakeConfig(int presetCount = 1) {
     iplug::PluginConfig config;
     config.paramCount = 2;
@@ -37,7 +27,7 @@ public:
   }
 
   explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true)
-      : IPlugVST2(MakeConfig(presetCount), host), recording(recordEvents) {
+      : IPlugVST2(MakeConfig(presetCount), host), PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("a long parameter name", 0.0, -1000.0, 1000.0, 0.001, "decibels");
   }
@@ -76,16 +66,6 @@ public:
     return IPlugVST2::UnserializeState(chunk, startPos);
   }
 
-  int EventCount() const noexcept { return std::min(eventCount, kMaxEvents); }
-  const Event& EventAt(int i) const noexcept { return events[static_cast<std::size_t>(i)]; }
-  void ClearEvents() noexcept { eventCount = 0; }
-  int CountOf(Kind kind) const noexcept {
-    int n = 0;
-    for (int i = 0; i < EventCount(); ++i)
-      n += EventAt(i).kind == kind ? 1 : 0;
-    return n;
-  }
-
   std::atomic<int> resetCount{0};
   bool throwOnReset = false;
   // Stands for a host thread whose change arrives while the reset runs.
@@ -93,19 +73,6 @@ public:
   bool throwOnSerialize = false;
   bool throwOnUnserialize = false;
   int lastUnserializeStart = -1;
-
-private:
-  void Record(Kind kind, int value, int source) noexcept {
-    if (!recording)
-      return;
-    if (eventCount < kMaxEvents)
-      events[static_cast<std::size_t>(eventCount)] = Event{kind, value, source};
-    ++eventCount;
-  }
-
-  bool recording;
-  std::array<Event, kMaxEvents> events{};
-  int eventCount = 0;
 };
 
 } // namespace tes::test
