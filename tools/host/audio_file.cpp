@@ -62,6 +62,8 @@ AudioData ReadAudioFile(const std::filesystem::path& path) {
   return audio;
 }
 
+void CheckAudioFileType(const std::filesystem::path& path) { ContainerFor(path); }
+
 void WriteAudioFile(const std::filesystem::path& path, const AudioData& audio) {
   const int container = ContainerFor(path);
   SF_INFO info{};

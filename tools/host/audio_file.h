@@ -17,6 +17,8 @@ struct AudioData {
 
 // Throws HostError ("IN: ...: reason") when the file is missing or not an audio file libsndfile reads.
 AudioData ReadAudioFile(const std::filesystem::path& path);
+// Throws HostError when WriteAudioFile would not know the container for this file name.
+void CheckAudioFileType(const std::filesystem::path& path);
 // The container follows the extension (.wav, .flac, .aiff ...). Throws HostError.
 void WriteAudioFile(const std::filesystem::path& path, const AudioData& audio);
 

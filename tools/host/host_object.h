@@ -8,6 +8,16 @@
 
 namespace orvane::host {
 
+// The object's `Interface`, with a reference the caller owns, or null when it has none.
+template <class Interface>
+Interface* QueryInterface(Steinberg::FUnknown* object) {
+  void* result = nullptr;
+  if (object == nullptr || object->queryInterface(Steinberg::AsTuid(Interface::kIid), &result) != Steinberg::kResultOk) {
+    return nullptr;
+  }
+  return static_cast<Interface*>(result);
+}
+
 template <class Interface>
 class HostObject : public Interface {
 public:

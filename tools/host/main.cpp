@@ -40,9 +40,13 @@ std::string Dbfs(double level) {
 }
 
 void RunProcess(const Options& options) {
-  const auto plugin = OpenPlugin(options.plugin);
+  // The cheap checks first, so that a mistake is reported before the plug-in loads or a long file renders.
+  CheckAudioFileType(options.output);
   const AudioData input = ReadAudioFile(options.input);
-  if (!options.loadState.empty()) plugin->LoadState(ReadBytes(options.loadState));
+  const std::vector<std::uint8_t> state = options.loadState.empty() ? std::vector<std::uint8_t>()
+                                                                    : ReadBytes(options.loadState);
+  const auto plugin = OpenPlugin(options.plugin);
+  if (!options.loadState.empty()) plugin->LoadState(state);
   for (const ParameterSetting& setting : options.settings) plugin->SetParameter(setting.name, setting.value);
   RenderResult result;
   {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/host/host_error.h"
+#include "tools/host/host_object.h"
 #include "tools/host/text.h"
 
 namespace orvane::host {
@@ -13,13 +14,6 @@ namespace fs = std::filesystem;
 using namespace Steinberg;
 
 namespace {
-
-template <class Interface>
-Interface* Query(FUnknown* object) {
-  void* result = nullptr;
-  if (object->queryInterface(AsTuid(Interface::kIid), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
 
 template <class Record>
 Vst3ClassInfo CommonClassFields(int index, const Record& record) {
@@ -84,16 +78,23 @@ Vst3Module::Vst3Module(const fs::path& bundleOrModule) : modulePath_(Vst3ModuleP
   moduleExit_ = moduleExit;
   factory_ = getFactory_();
   if (factory_ == nullptr) fail("GetPluginFactory returned no factory");
-  factory2_ = Query<IPluginFactory2>(factory_);
-  factory3_ = Query<IPluginFactory3>(factory_);
+  factory2_ = QueryInterface<IPluginFactory2>(factory_);
+  factory3_ = QueryInterface<IPluginFactory3>(factory_);
 }
 
 Vst3Module::~Vst3Module() {
+  ReleaseFactory();
+  if (moduleExit_ != nullptr) moduleExit_();
+  if (library_ != nullptr) dlclose(library_);
+}
+
+void Vst3Module::ReleaseFactory() noexcept {
   if (factory3_ != nullptr) factory3_->release();
   if (factory2_ != nullptr) factory2_->release();
   if (factory_ != nullptr) factory_->release();
-  if (moduleExit_ != nullptr) moduleExit_();
-  if (library_ != nullptr) dlclose(library_);
+  factory3_ = nullptr;
+  factory2_ = nullptr;
+  factory_ = nullptr;
 }
 
 Vst3FactoryInfo Vst3Module::FactoryInfo() const {

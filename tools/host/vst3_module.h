@@ -53,6 +53,10 @@ public:
   // The module's exported entry, for callers that want to see how it hands out factories.
   Steinberg::GetFactoryProc GetFactoryEntry() const noexcept { return getFactory_; }
 
+  // Gives back this host's references to the factory (as a host does before unloading); Factory() and the
+  // class queries must not be used afterwards. The module stays loaded until destruction.
+  void ReleaseFactory() noexcept;
+
   Vst3FactoryInfo FactoryInfo() const;
   std::vector<Vst3ClassInfo> Classes() const;
   // The first class of category "Audio Module Class". Throws HostError when there is none.

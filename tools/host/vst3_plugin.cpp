@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "tools/host/host_error.h"
+#include "tools/host/host_object.h"
 #include "tools/host/memory_stream.h"
+#include "tools/host/stereo_block.h"
 #include "tools/host/text.h"
 
 namespace orvane::host {
@@ -15,13 +17,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-template <class Interface>
-Interface* Query(FUnknown* object) {
-  void* result = nullptr;
-  if (object == nullptr || object->queryInterface(AsTuid(Interface::kIid), &result) != kResultOk) return nullptr;
-  return static_cast<Interface*>(result);
-}
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -44,8 +39,8 @@ Vst3Plugin::Vst3Plugin(const Vst3Module& module, const Vst3ClassInfo& classInfo)
     component_ = nullptr;
     throw HostError(where + classInfo.name + " failed to initialise");
   }
-  processor_ = Query<IAudioProcessor>(component_);
-  controller_ = Query<IEditController>(component_);
+  processor_ = QueryInterface<IAudioProcessor>(component_);
+  controller_ = QueryInterface<IEditController>(component_);
   if (controller_ == nullptr) {
     // Processor and controller as two objects: the component names its controller's class.
     TUID controllerId{};
@@ -199,29 +194,8 @@ void Vst3Plugin::Stop() {
 template <class Sample>
 tresult Vst3Plugin::ProcessBlock(const Sample* const* input, Sample* const* output, int frames,
                                  IParameterChanges* changes) noexcept {
-  Sample* inputs[2] = {const_cast<Sample*>(input[0]), const_cast<Sample*>(input[1])};
-  Sample* outputs[2] = {output[0], output[1]};
-  AudioBusBuffers inputBus{};
-  AudioBusBuffers outputBus{};
-  inputBus.numChannels = 2;
-  outputBus.numChannels = 2;
-  if constexpr (sizeof(Sample) == sizeof(double)) {
-    inputBus.channelBuffers64 = inputs;
-    outputBus.channelBuffers64 = outputs;
-  } else {
-    inputBus.channelBuffers32 = inputs;
-    outputBus.channelBuffers32 = outputs;
-  }
-  ProcessData data{};
-  data.processMode = kOffline;
-  data.symbolicSampleSize = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
-  data.numSamples = frames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inputBus;
-  data.outputs = &outputBus;
-  data.inputParameterChanges = changes;
-  return processor_->process(&data);
+  StereoBlock<Sample> block(input, output, frames, changes);
+  return processor_->process(block.Data());
 }
 
 tresult Vst3Plugin::Process(const double* const* input, double* const* output, int frames,
