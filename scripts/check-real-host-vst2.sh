@@ -30,6 +30,9 @@ log="$work/scan.log"
 # Ardour finds VST2 plug-ins in the folders of LXVST_PATH and reads what its scanner cached for them.
 mkdir -p "$cache" "$work/lxvst" "$work/config"
 cp "$plugin" "$work/lxvst/Orvane.so"
+# Ardour trusts a cache entry only when it is not older than the plug-in file; the scanner stamps the cache
+# with the file's time in whole seconds, so the copy gets a whole-second time too.
+touch -d "@$(($(date +%s) - 10))" "$work/lxvst/Orvane.so"
 
 XDG_CACHE_HOME="$cache" LD_LIBRARY_PATH="$scanner_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   "$scanner" -f -v "$work/lxvst/Orvane.so" >"$log" 2>&1 || true
