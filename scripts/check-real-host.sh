@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that a real host accepts the VST3 bundle: Ardour's VST3 scanner (Debian package `ardour`) must
 # load it, print "Found Plugin: Orvane" and write a cache entry for the class with 2 inputs and 2 outputs.
-# Usage: scripts/check-real-host.sh [BUNDLE]   (default build/Orvane.vst3). Exit 0 only when all hold.
+# Then the VST2 plug-in, through scripts/check-real-host-vst2.sh (Ardour's VST2 scanner and Ardour itself).
+# Usage: scripts/check-real-host.sh [BUNDLE [VST2-PLUGIN]]   (default build/Orvane.vst3 and
+# build/vst2/Orvane.so). Exit 0 only when all hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,3 +46,5 @@ info=$(echo "$xml" | grep -E '<VST3Info [^>]*name="Orvane"' || true)
 echo "$info" | grep -q ' n_inputs="2"' || fail "the cache does not show 2 inputs for Orvane"
 echo "$info" | grep -q ' n_outputs="2"' || fail "the cache does not show 2 outputs for Orvane"
 echo "check-real-host: Ardour's VST3 scanner accepts $bundle (2 in, 2 out)"
+
+scripts/check-real-host-vst2.sh "${2:-build/vst2/Orvane.so}"

@@ -1,4 +1,4 @@
-// orvane-host: loads VST3 modules as hosts do, prints what they offer and processes audio files.
+// orvane-host: loads VST3 and VST2 plug-ins as hosts do, prints what they offer and processes audio files.
 // Every failure ends as one line on stderr and exit status 1.
 
 #include <cmath>

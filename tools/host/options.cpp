@@ -108,7 +108,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
 const char* UsageText() noexcept {
   return "usage:\n"
          "  orvane-host info PATH\n"
-         "      factory, class, buses, parameters (ranges, defaults) and latency of a VST3 bundle\n"
+         "      factory, class, buses, parameters (ranges, defaults) and latency of a VST3 bundle;\n"
+         "      effect record, programs, parameters and latency of a VST2 plug-in (its .so file)\n"
          "  orvane-host process PATH IN OUT [--set NAME=VALUE ...] [--block N] [--state FILE]\n"
          "                      [--save-state FILE]\n"
          "      processes an audio file through the plug-in; the output lines up with the input\n"

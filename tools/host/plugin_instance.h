@@ -30,7 +30,8 @@ public:
   virtual void LoadState(std::span<const std::uint8_t> bytes) = 0;
 };
 
-// Opens the plug-in at `path`: a VST3 bundle folder (or its shared object). Throws HostError.
+// Opens the plug-in at `path`: a VST3 bundle folder (or its shared object), or a VST2 plug-in's shared
+// object. Throws HostError.
 std::unique_ptr<PluginInstance> OpenPlugin(const std::filesystem::path& path);
 
 } // namespace orvane::host
