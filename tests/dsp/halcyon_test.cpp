@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -140,12 +141,28 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
   }
 }
 
-TEST(Halcyon, RefusesBlockSizesItCannotConvert) {
-  std::vector<Halcyon::StereoSample> pre, post;
-  std::vector<double> reduction;
-  EXPECT_THROW(Halcyon(48000, 2, 0, &pre, &post, &reduction), std::invalid_argument);
-  EXPECT_THROW(Halcyon(48000, 2, std::size_t{1} << 40, &pre, &post, &reduction), std::invalid_argument);
-  EXPECT_THROW(Halcyon(0.0, 2, 64, &pre, &post, &reduction), std::invalid_argument);
+TEST(Halcyon, RefusesRatesAndBlockSizesItCannotWorkWith) {
+  struct Case {
+    double rate;
+    std::size_t maxBlock;
+  };
+  const Case cases[] = {
+      {48000, 0},
+      {48000, std::size_t{1} << 40},
+      {0.0, 64},
+      {-48000, 64},
+      {std::numeric_limits<double>::quiet_NaN(), 64},
+      {std::numeric_limits<double>::infinity(), 64},
+      {1e30, 64}, // the audio band is nothing next to the rate: no filter to design
+  };
+  for (const Case& c : cases) {
+    // Owner vectors as large as a valid model would need, so that only the rate or the size is refused.
+    const std::size_t oversampled = tes::dsp::OversamplingFactor(c.rate) * std::min<std::size_t>(c.maxBlock, 64);
+    std::vector<Halcyon::StereoSample> pre(oversampled), post(oversampled);
+    std::vector<double> reduction(oversampled, 1.0);
+    EXPECT_THROW(Halcyon(c.rate, 2, c.maxBlock, &pre, &post, &reduction), std::invalid_argument)
+        << c.rate << " Hz, " << c.maxBlock << " frames";
+  }
 }
 
 TEST(Halcyon, DrainAndProcessAllocateNothing) {
