@@ -141,10 +141,12 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
   }
 }
 
-TEST(Halcyon, RefusesRatesAndBlockSizesItCannotWorkWith) {
+TEST(Halcyon, RefusesWhatItCannotWorkWith) {
   struct Case {
     double rate;
     std::size_t maxBlock;
+    std::size_t channels = 2;
+    long reductionShortBy = 0; // -1: no gain-reduction vector at all
   };
   const Case cases[] = {
       {48000, 0},
@@ -154,14 +156,18 @@ TEST(Halcyon, RefusesRatesAndBlockSizesItCannotWorkWith) {
       {std::numeric_limits<double>::quiet_NaN(), 64},
       {std::numeric_limits<double>::infinity(), 64},
       {1e30, 64}, // the audio band is nothing next to the rate: no filter to design
+      {48000, 64, 0},
+      {48000, 64, 2, 1},
+      {48000, 64, 2, -1},
   };
   for (const Case& c : cases) {
-    // Owner vectors as large as a valid model would need, so that only the rate or the size is refused.
+    // Owner vectors as large as a valid model would need, unless the case shortens the gain-reduction one.
     const std::size_t oversampled = tes::dsp::OversamplingFactor(c.rate) * std::min<std::size_t>(c.maxBlock, 64);
     std::vector<Halcyon::StereoSample> pre(oversampled), post(oversampled);
-    std::vector<double> reduction(oversampled, 1.0);
-    EXPECT_THROW(Halcyon(c.rate, 2, c.maxBlock, &pre, &post, &reduction), std::invalid_argument)
-        << c.rate << " Hz, " << c.maxBlock << " frames";
+    std::vector<double> reduction(oversampled - static_cast<std::size_t>(std::max(c.reductionShortBy, 0L)), 1.0);
+    std::vector<double>* bound = c.reductionShortBy < 0 ? nullptr : &reduction;
+    EXPECT_THROW(Halcyon(c.rate, c.channels, c.maxBlock, &pre, &post, bound), std::invalid_argument)
+        << c.rate << " Hz, " << c.maxBlock << " frames, " << c.channels << " channels";
   }
 }
 
