@@ -207,12 +207,15 @@ TEST_P(HalcyonStages, MatchesItsStagesBuiltByHand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RatesAndDeliveries, HalcyonStages,
-    ::testing::Values(Case{22050, Delivery::Pushed, 100, 0.6}, Case{44100, Delivery::Handled, 100, 1.0},
-                      Case{48000, Delivery::Pushed, 100, 0.6}, Case{48000, Delivery::Handled, 120, 0.0},
-                      Case{48000, Delivery::Handled, kHuge / 4 + 1, 0.3}, Case{96000, Delivery::Pushed, 150, 0.6},
-                      Case{192000, Delivery::Handled, 100, 0.6}));
+INSTANTIATE_TEST_SUITE_P(RatesAndDeliveries, HalcyonStages,
+                         ::testing::Values(Case{22050, Delivery::Pushed, 100, 0.6},
+                                           Case{40000, Delivery::Pushed, 100, 0.6}, // edge above Nyquist
+                                           Case{44100, Delivery::Handled, 100, 1.0},
+                                           Case{48000, Delivery::Pushed, 100, 0.6},
+                                           Case{48000, Delivery::Handled, 120, 0.0},
+                                           Case{48000, Delivery::Handled, kHuge / 4 + 1, 0.3},
+                                           Case{96000, Delivery::Pushed, 150, 0.6},
+                                           Case{192000, Delivery::Handled, 100, 0.6}));
 
 TEST(Halcyon, AboveOneHundredKilohertzTheModelLimitsAtTheHostRate) {
   // Factor 1, both converters pass the signal through: the latency is the look-ahead alone,

@@ -52,7 +52,7 @@ struct ModelRig {
   }
 };
 
-constexpr double kRates[] = {22050, 32000, 44100, 48000, 88200, 96000, 192000};
+constexpr double kRates[] = {22050, 32000, 40000, 44100, 48000, 88200, 96000, 192000};
 
 TEST(Halcyon, ReportedLatencyIsWhereAnImpulseComesOut) {
   for (const double rate : kRates) {
