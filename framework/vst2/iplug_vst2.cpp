@@ -82,7 +82,7 @@ void IPlugVST2::Open() {
 }
 
 bool IPlugVST2::SetHostSampleRate(double rate) {
-  if (!std::isfinite(rate) || !(rate > 0.0))
+  if (!IsUsableSampleRate(rate))
     return false;
   hostSampleRate = rate;
   if (!MainsOn())

@@ -182,7 +182,7 @@ TEST(Vst2Dispatcher, BadSetUpValuesAreRefused) {
   handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
   handle.Dispatch(vst2::effSetBlockSize, 0, 256);
   for (const float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::infinity()}) {
+                           std::numeric_limits<float>::infinity(), 1e11f}) {
     handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate);
     EXPECT_EQ(handle.plugin->SampleRate(), 44100.0) << rate;
   }
