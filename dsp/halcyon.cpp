@@ -48,19 +48,26 @@ LookAheadLimiter<double, double> MakeLimiter(double oversampledRate, std::size_t
       std::make_unique<Amplifier>(channels, frames, oversampledRate), channels, frames, lookahead);
 }
 
+// Host-rate samples at the oversampled rate; a length too large to scale stays the largest there is (the
+// detector clamps it) instead of wrapping round to a short one.
+std::size_t Oversampled(std::size_t samples, std::size_t factor) noexcept {
+  constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
+  return samples > kLargest / factor ? kLargest : samples * factor;
+}
+
 // The limiter's message for a model message of kinds 0 to 5, timing scaled to the oversampled rate.
 LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message, std::size_t factor) noexcept {
   return std::visit(
       Overloaded{
           [](const std::monostate&) -> LimiterProtocol::Message { return std::monostate{}; },
           [factor](const SetAttackSamples& m) -> LimiterProtocol::Message {
-            return SetAttackSamples{m.samples * factor};
+            return SetAttackSamples{Oversampled(m.samples, factor)};
           },
           [factor](const SetReleaseSamples& m) -> LimiterProtocol::Message {
-            return SetReleaseSamples{m.samples * factor};
+            return SetReleaseSamples{Oversampled(m.samples, factor)};
           },
           [factor](const SetHoldSamples& m) -> LimiterProtocol::Message {
-            return SetHoldSamples{m.samples * factor};
+            return SetHoldSamples{Oversampled(m.samples, factor)};
           },
           [](const SetThreshold<double>& m) -> LimiterProtocol::Message { return m; },
           [](const SetOutputGain<double>& m) -> LimiterProtocol::Message { return m; },

@@ -28,7 +28,10 @@ public:
 
   // host thread: designs the filters and allocates every buffer for blocks of up to maxBlockFrames host
   // frames. The three vectors belong to the caller, hold at least factor x maxBlockFrames elements and must
-  // outlive the model. Throws std::invalid_argument for a block size of 0 or one too large to convert.
+  // outlive the model. Throws std::invalid_argument for a rate the converters cannot take (not finite and
+  // above 0, or so high that no audio band is left below its Nyquist frequency), a block size of 0 or one too
+  // large to convert, no channel, and a missing or short gain-reduction vector. Short scope vectors get only
+  // the frames they hold.
   Halcyon(double sampleRate, std::size_t channels, std::size_t maxBlockFrames, std::vector<StereoSample>* preSamples,
           std::vector<StereoSample>* postSamples, std::vector<double>* gainReduction);
   Halcyon(Halcyon&& other) noexcept;

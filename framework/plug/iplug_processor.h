@@ -19,6 +19,12 @@ public:
   static constexpr int kMaxDspBlockSize = 8192;
   // The most channels a host block may bring; a block with more is answered with silence.
   static constexpr int kMaxProcessChannels = 64;
+  // Far above any real interface (8 x 192 kHz); a host rate beyond it would size the DSP's delay lines in
+  // gigabytes, so bindings refuse it.
+  static constexpr double kMaxSampleRate = 1536000.0;
+
+  // A host rate the DSP can be built for: finite, above 0 and at most kMaxSampleRate.
+  static constexpr bool IsUsableSampleRate(double rate) noexcept { return rate > 0.0 && rate <= kMaxSampleRate; }
 
   // Throws std::invalid_argument when config.channelIO is not "<inputs>-<outputs>" with counts 0..64.
   explicit IPlugProcessor(const PluginConfig& config);

@@ -21,7 +21,7 @@ bool IPlugVST3::Initialize() {
 void IPlugVST3::Terminate() noexcept { CloseEditor(); }
 
 bool IPlugVST3::SetupProcessing(double sampleRate, int maxBlockSize) {
-  if (!std::isfinite(sampleRate) || !(sampleRate > 0.0) || maxBlockSize <= 0)
+  if (!IsUsableSampleRate(sampleRate) || maxBlockSize <= 0)
     return false;
   SetSampleRate(sampleRate);
   SetBlockSize(std::min(maxBlockSize, kMaxDspBlockSize));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -51,7 +52,7 @@ struct ModelRig {
   }
 };
 
-constexpr double kRates[] = {22050, 32000, 44100, 48000, 88200, 96000, 192000};
+constexpr double kRates[] = {22050, 32000, 40000, 44100, 48000, 88200, 96000, 192000};
 
 TEST(Halcyon, ReportedLatencyIsWhereAnImpulseComesOut) {
   for (const double rate : kRates) {
@@ -140,12 +141,34 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
   }
 }
 
-TEST(Halcyon, RefusesBlockSizesItCannotConvert) {
-  std::vector<Halcyon::StereoSample> pre, post;
-  std::vector<double> reduction;
-  EXPECT_THROW(Halcyon(48000, 2, 0, &pre, &post, &reduction), std::invalid_argument);
-  EXPECT_THROW(Halcyon(48000, 2, std::size_t{1} << 40, &pre, &post, &reduction), std::invalid_argument);
-  EXPECT_THROW(Halcyon(0.0, 2, 64, &pre, &post, &reduction), std::invalid_argument);
+TEST(Halcyon, RefusesWhatItCannotWorkWith) {
+  struct Case {
+    double rate;
+    std::size_t maxBlock;
+    std::size_t channels = 2;
+    long reductionShortBy = 0; // -1: no gain-reduction vector at all
+  };
+  const Case cases[] = {
+      {48000, 0},
+      {48000, std::size_t{1} << 40},
+      {0.0, 64},
+      {-48000, 64},
+      {std::numeric_limits<double>::quiet_NaN(), 64},
+      {std::numeric_limits<double>::infinity(), 64},
+      {1e30, 64}, // the audio band is nothing next to the rate: no filter to design
+      {48000, 64, 0},
+      {48000, 64, 2, 1},
+      {48000, 64, 2, -1},
+  };
+  for (const Case& c : cases) {
+    // Owner vectors as large as a valid model would need, unless the case shortens the gain-reduction one.
+    const std::size_t oversampled = tes::dsp::OversamplingFactor(c.rate) * std::min<std::size_t>(c.maxBlock, 64);
+    std::vector<Halcyon::StereoSample> pre(oversampled), post(oversampled);
+    std::vector<double> reduction(oversampled - static_cast<std::size_t>(std::max(c.reductionShortBy, 0L)), 1.0);
+    std::vector<double>* bound = c.reductionShortBy < 0 ? nullptr : &reduction;
+    EXPECT_THROW(Halcyon(c.rate, c.channels, c.maxBlock, &pre, &post, bound), std::invalid_argument)
+        << c.rate << " Hz, " << c.maxBlock << " frames, " << c.channels << " channels";
+  }
 }
 
 TEST(Halcyon, DrainAndProcessAllocateNothing) {

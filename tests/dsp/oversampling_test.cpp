@@ -69,6 +69,48 @@ TEST(SampleRateConverter, UpConvertsEachChannelByTheFactorEveryBlock) {
   EXPECT_TRUE(rightSeen);
 }
 
+TEST(SampleRateConverter, DesignsEachChannelFromTheBandBetweenEdgeAndTheLowerNyquist) {
+  // The transition band is the room between the pass-band edge and the lower rate's Nyquist frequency, in
+  // percent of it; the stop band is 184.48 dB down. A resampler built directly with those values must give
+  // the same stream on every channel.
+  struct Case {
+    double source;
+    double target;
+    double edge;
+    double bandPercent;
+  };
+  const Case cases[] = {
+      {22050, 176400, 10914.75, 1.0},  {44100, 176400, 20500, 7.029478458049887},
+      {192000, 48000, 21000, 12.5},    {88200, 176400, 28000, 36.50793650793651},
+      {192000, 96000, 30000, 37.5},
+  };
+  for (const Case& c : cases) {
+    const int block = 64;
+    SampleRateConverter converter(c.source, c.target, c.edge, 2, block);
+    r8b::CDSPResampler direct(c.source, c.target, block, c.bandPercent, 184.48, r8b::PhaseResponse::Linear);
+    EXPECT_EQ(converter.InputLatency(1), direct.getInLenBeforeOutPos(0)) << c.source;
+    const auto outFrames = static_cast<std::size_t>(block * c.target / c.source);
+    MultiChannelBuffer<double> input(2, block);
+    MultiChannelBuffer<double> output(2, outFrames);
+    std::vector<double> impulse(block, 0.0);
+    impulse[0] = 1.0;
+    input.GetChannel(0)[0] = 1.0;
+    input.GetChannel(1)[0] = 1.0;
+    for (int call = 0; call < 40; ++call) {
+      converter.Process({static_cast<std::size_t>(block), &input, &output, nullptr});
+      double* expected = nullptr;
+      const int count = direct.process(impulse.data(), block, expected);
+      ASSERT_EQ(static_cast<std::size_t>(count), outFrames);
+      for (std::size_t ch = 0; ch < 2; ++ch) {
+        for (std::size_t i = 0; i < outFrames; ++i) {
+          ASSERT_NEAR(output.GetChannel(ch)[i], expected[i], 1e-12) << c.source << " call " << call << " " << i;
+        }
+      }
+      input.GetChannel(0)[0] = input.GetChannel(1)[0] = impulse[0] = 0.0;
+    }
+  }
+}
+
 TEST(SampleRateConverter, RefusesRatesItCannotConvert) {
   EXPECT_THROW(SampleRateConverter(48000, 144000, 21000, 2, 64), std::invalid_argument);
 }

@@ -84,6 +84,12 @@ TEST(OrvaneThreads, ParameterChangesFromThreeThreadsWhileProcessing) {
   hostThread.join();
   resender.join();
   EXPECT_EQ(blocksDone.load(), kBlocks);
+
+  // Latency reports silence the blocks they meet, so under contention the feeds may have seen nothing;
+  // once the writers are through, a block reaches them again.
+  std::vector<double> left(kBlock, 0.5), right(kBlock, 0.5);
+  double* io[2] = {left.data(), right.data()};
+  plugin.Process(io, 2, io, 2, kBlock, {});
   EXPECT_GT(drained + static_cast<std::size_t>(plugin.InputMeterFeed().Pending()), 0u);
 }
 

@@ -1,27 +1,17 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <stdexcept>
 
 #include "framework/vst3/iplug_vst3.h"
+#include "tests/support/plugin_event_log.h"
 
 namespace tes::test {
 
 // A small plug-in driven through IPlugVST3 by the tests: parameter 0 is a linear gain applied in
-// ProcessBlock, parameter 1 is only stored. It records what the framework calls, into fixed arrays so
-// that recording allocates nothing on the audio thread.
-class TestVst3Plugin : public iplug::IPlugVST3 {
+// ProcessBlock, parameter 1 is only stored. It records what the framework calls (PluginEventLog).
+class TestVst3Plugin : public iplug::IPlugVST3, public PluginEventLog {
 public:
-  enum class Kind { kChange, kChangeUI, kReset, kBlock };
-  struct Event {
-    Kind kind;
-    int value;  // parameter index, or frames for a block
-    int source; // ParamSource, or connected input channels for a block
-  };
-  static constexpr int kMaxEvents = 4096;
-
   static iplug::PluginConfig MakeConfig() {
     iplug::PluginConfig config;
     config.paramCount = 2;
@@ -32,7 +22,7 @@ public:
     return config;
   }
 
-  explicit TestVst3Plugin(bool recordEvents = true) : IPlugVST3(MakeConfig()), recording(recordEvents) {
+  explicit TestVst3Plugin(bool recordEvents = true) : IPlugVST3(MakeConfig()), PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("other", 0.0, -10.0, 10.0, 0.1, "dB");
   }
@@ -68,32 +58,9 @@ public:
     return IPlugVST3::UnserializeState(chunk, startPos);
   }
 
-  int EventCount() const noexcept { return std::min(eventCount, kMaxEvents); }
-  const Event& EventAt(int i) const noexcept { return events[static_cast<std::size_t>(i)]; }
-  void ClearEvents() noexcept { eventCount = 0; }
-  int CountOf(Kind kind) const noexcept {
-    int n = 0;
-    for (int i = 0; i < EventCount(); ++i)
-      n += EventAt(i).kind == kind ? 1 : 0;
-    return n;
-  }
-
   std::atomic<int> resetCount{0};
   bool failSerialize = false;
   bool throwOnUnserialize = false;
-
-private:
-  void Record(Kind kind, int value, int source) noexcept {
-    if (!recording)
-      return;
-    if (eventCount < kMaxEvents)
-      events[static_cast<std::size_t>(eventCount)] = Event{kind, value, source};
-    ++eventCount;
-  }
-
-  bool recording;
-  std::array<Event, kMaxEvents> events{};
-  int eventCount = 0;
 };
 
 } // namespace tes::test

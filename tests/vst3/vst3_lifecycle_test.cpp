@@ -33,7 +33,7 @@ TEST(Vst3Lifecycle, SetupRefusesBadRatesAndBlockSizes) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const Case bad[] = {{nan, 512}, {inf, 512}, {-inf, 512}, {0.0, 512}, {-44100.0, 512},
-                      {48000.0, 0}, {48000.0, -1}, {1e-320, 0}};
+                      {1536001.0, 512}, {1e11, 512}, {48000.0, 0}, {48000.0, -1}, {1e-320, 0}};
   TestVst3Plugin plugin;
   for (const Case& c : bad) {
     EXPECT_FALSE(plugin.SetupProcessing(c.rate, c.maxBlock)) << c.rate << " " << c.maxBlock;

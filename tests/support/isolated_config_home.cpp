@@ -1,4 +1,4 @@
-// Every plug-in a test builds reads the user's defaults file. Linked into a test executable, this points
+// Every plug-in a test builds reads the user's defaults file. Linked into every test executable, this points
 // XDG_CONFIG_HOME at an empty folder of its own for the whole run, so results never depend on the user's file.
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include "tests/vst2/effect_handle.h"
+
+namespace {
+
+using tes::test::EffectHandle;
+using tes::test::RecordingHost;
+using Kind = tes::test::TestVst2Plugin::Kind;
+
+// A host buffer larger than the interface's size, filled with a sentinel to show what was written.
+struct HostBuffer {
+  char bytes[128];
+  HostBuffer() { std::memset(bytes, '#', sizeof(bytes)); }
+  std::string Text() const { return std::string(bytes, strnlen(bytes, sizeof(bytes))); }
+  bool UntouchedFrom(std::size_t offset) const {
+    for (std::size_t i = offset; i < sizeof(bytes); ++i) {
+      if (bytes[i] != '#')
+        return false;
+    }
+    return true;
+  }
+};
+
+TEST(Vst2Dispatcher, AnswersWithoutArguments) {
+  const struct {
+    vst2::Int32 opcode;
+    vst2::IntPtr expected;
+  } cases[] = {
+      {vst2::effGetVstVersion, 2400},     {vst2::effGetPlugCategory, 1},  {vst2::effGetVendorVersion, 20304},
+      {vst2::effEditGetRect, 0},          {vst2::effEditOpen, 0},         {vst2::effGetProgram, 0},
+      {vst2::effGetTailSize, 0},          {vst2::effSetBypass, 0},        {vst2::effGetParameterProperties, 0},
+      {vst2::effGetNumMidiInputChannels, 0}, {vst2::effIdentify, 0},      {9999, 0},
+  };
+  EffectHandle handle;
+  for (const auto& c : cases)
+    EXPECT_EQ(handle.Dispatch(c.opcode), c.expected) << "opcode " << c.opcode;
+  EXPECT_EQ(handle.Dispatch(vst2::effSetProcessPrecision, 0, vst2::kProcessPrecision64), 1);
+  EXPECT_EQ(handle.Dispatch(vst2::effSetProcessPrecision, 0, 7), 0);
+}
+
+TEST(Vst2Dispatcher, NamesFitTheirBuffers) {
+  const struct {
+    vst2::Int32 opcode;
+    std::size_t limit;
+    const char* expected;
+  } cases[] = {
+      {vst2::effGetEffectName, vst2::kMaxEffectNameLen, "Test effect with a name longer "},
+      {vst2::effGetVendorString, vst2::kMaxVendorStrLen, "Test maker"},
+      {vst2::effGetProductString, vst2::kMaxProductStrLen, "Test product"},
+  };
+  EffectHandle handle;
+  for (const auto& c : cases) {
+    HostBuffer buffer;
+    EXPECT_EQ(handle.Dispatch(c.opcode, 0, 0, buffer.bytes), 1);
+    EXPECT_EQ(buffer.Text(), c.expected);
+    EXPECT_LT(buffer.Text().size(), c.limit);
+    EXPECT_TRUE(buffer.UntouchedFrom(c.limit)) << "opcode " << c.opcode;
+  }
+}
+
+TEST(Vst2Dispatcher, ParameterTextsStayWithinEightBytes) {
+  EffectHandle handle;
+  handle.effect->setParameter(handle.effect, 1, 0.0f);
+  const struct {
+    vst2::Int32 opcode;
+    vst2::Int32 index;
+    const char* expected;
+  } cases[] = {
+      {vst2::effGetParamName, 0, "gain"},        {vst2::effGetParamLabel, 0, "x"},
+      {vst2::effGetParamDisplay, 0, "1.00"},     {vst2::effGetParamName, 1, "a long "},
+      {vst2::effGetParamLabel, 1, "decibel"},    {vst2::effGetParamDisplay, 1, "-1000.0"},
+      {vst2::effGetParamName, 2, ""},            {vst2::effGetParamDisplay, -1, ""},
+  };
+  for (const auto& c : cases) {
+    HostBuffer buffer;
+    handle.Dispatch(c.opcode, c.index, 0, buffer.bytes);
+    EXPECT_EQ(buffer.Text(), c.expected) << "opcode " << c.opcode << " index " << c.index;
+    EXPECT_TRUE(buffer.UntouchedFrom(vst2::kMaxParamStrLen));
+  }
+}
+
+TEST(Vst2Dispatcher, CanDoAnswers) {
+  const struct {
+    const char* feature;
+    vst2::IntPtr expected;
+  } cases[] = {
+      {"receiveVstEvents", -1}, {"receiveVstMidiEvent", -1}, {"sendVstMidiEvents", -1}, {"bypass", -1},
+      {"receiveVstTimeInfo", 0}, {"hasCockosViewAsConfig", 0}, {"", 0},
+  };
+  EffectHandle handle;
+  for (const auto& c : cases)
+    EXPECT_EQ(handle.Dispatch(vst2::effCanDo, 0, 0, const_cast<char*>(c.feature)), c.expected) << c.feature;
+  EXPECT_EQ(handle.Dispatch(vst2::effCanDo), 0);
+}
+
+TEST(Vst2Dispatcher, OpenTellsThePlugInEveryParameterOnce) {
+  EffectHandle handle;
+  handle.Dispatch(vst2::effOpen);
+  handle.Dispatch(vst2::effOpen);
+  ASSERT_EQ(handle.plugin->EventCount(), 4);
+  for (int i = 0; i < 2; ++i) {
+    const auto& change = handle.plugin->EventAt(2 * i);
+    const auto& changeUI = handle.plugin->EventAt(2 * i + 1);
+    EXPECT_EQ(change.kind, Kind::kChange);
+    EXPECT_EQ(changeUI.kind, Kind::kChangeUI);
+    EXPECT_EQ(change.value, i);
+    EXPECT_EQ(changeUI.value, i);
+    EXPECT_EQ(change.source, 0);
+    EXPECT_EQ(changeUI.source, 0);
+  }
+}
+
+TEST(Vst2Dispatcher, SetParameterStoresNormalisedAndTellsThePlugInAtOnce) {
+  EffectHandle handle;
+  handle.effect->setParameter(handle.effect, 0, 0.25f);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 0.5);
+  EXPECT_FLOAT_EQ(handle.effect->getParameter(handle.effect, 0), 0.25f);
+  ASSERT_EQ(handle.plugin->EventCount(), 1);
+  EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(0).source, 1);
+
+  // Another thread's change is applied on that thread before the call returns.
+  std::thread other([&] { handle.effect->setParameter(handle.effect, 0, 1.0f); });
+  other.join();
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 2.0);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 2);
+}
+
+TEST(Vst2Dispatcher, BadParameterInputIsIgnored) {
+  EffectHandle handle;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  handle.effect->setParameter(handle.effect, -1, 0.5f);
+  handle.effect->setParameter(handle.effect, 2, 0.5f);
+  handle.effect->setParameter(handle.effect, 0, nan);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 0);
+  handle.effect->setParameter(handle.effect, 0, 7.0f);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 2.0);
+  handle.effect->setParameter(handle.effect, 0, -3.0f);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 0.0);
+  EXPECT_EQ(handle.effect->getParameter(handle.effect, 5), 0.0f);
+  EXPECT_EQ(handle.effect->getParameter(handle.effect, -5), 0.0f);
+  handle.effect->setParameter(nullptr, 0, 0.5f);
+  EXPECT_EQ(handle.effect->getParameter(nullptr, 0), 0.0f);
+  EXPECT_EQ(handle.Dispatch(vst2::effCanBeAutomated, 0), 1);
+  EXPECT_EQ(handle.Dispatch(vst2::effCanBeAutomated, 9), 0);
+}
+
+TEST(Vst2Dispatcher, TypedValuesSetTheParameter) {
+  EffectHandle handle;
+  char typed[] = " 1.5 x";
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, typed), 1);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 1);
+  char garbage[] = "loud";
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, garbage), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 7, 0, typed), 0);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+}
+
+TEST(Vst2Dispatcher, NullPointersGetSafeAnswers) {
+  EffectHandle handle;
+  for (const vst2::Int32 opcode :
+       {vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetParamLabel, vst2::effGetParamDisplay,
+        vst2::effGetParamName, vst2::effGetEffectName, vst2::effGetVendorString, vst2::effGetProductString,
+        vst2::effGetChunk, vst2::effSetChunk, vst2::effCanDo, vst2::effString2Parameter, vst2::effGetProgramNameIndexed,
+        vst2::effEditGetRect, vst2::effEditOpen, vst2::effProcessEvents, vst2::effGetInputProperties,
+        vst2::effSetSpeakerArrangement, vst2::effVendorSpecific}) {
+    handle.Dispatch(opcode, 0, 1000, nullptr);
+  }
+  SUCCEED();
+}
+
+TEST(Vst2Dispatcher, BadSetUpValuesAreRefused) {
+  EffectHandle handle;
+  handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+  handle.Dispatch(vst2::effSetBlockSize, 0, 256);
+  for (const float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(), 1e11f}) {
+    handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate);
+    EXPECT_EQ(handle.plugin->SampleRate(), 44100.0) << rate;
+  }
+  for (const vst2::IntPtr frames : {vst2::IntPtr{0}, vst2::IntPtr{-64}, std::numeric_limits<vst2::IntPtr>::min()}) {
+    handle.Dispatch(vst2::effSetBlockSize, 0, frames);
+    EXPECT_EQ(handle.plugin->BlockSize(), 256) << frames;
+  }
+  handle.Dispatch(vst2::effSetBlockSize, 0, std::numeric_limits<vst2::IntPtr>::max());
+  EXPECT_EQ(handle.plugin->BlockSize(), iplug::IPlugProcessor::kMaxDspBlockSize);
+}
+
+TEST(Vst2Dispatcher, SetUpIsAppliedWhileSwitchedOff) {
+  EffectHandle handle;
+  handle.Prepare(48000.0f, 512);
+  EXPECT_EQ(handle.plugin->BlockSize(), 512);
+  // A host that changes the block size while on: kept until the effect is switched off.
+  handle.Dispatch(vst2::effSetBlockSize, 0, 1024);
+  EXPECT_EQ(handle.plugin->BlockSize(), 512);
+  const int resets = handle.plugin->resetCount.load();
+  handle.Dispatch(vst2::effMainsChanged, 0, 0);
+  EXPECT_EQ(handle.plugin->BlockSize(), 1024);
+  EXPECT_EQ(handle.plugin->resetCount.load(), resets + 1);
+  handle.Dispatch(vst2::effSetBlockSizeAndSampleRate, 0, 64, nullptr, 96000.0f);
+  EXPECT_EQ(handle.plugin->BlockSize(), 64);
+  EXPECT_EQ(handle.plugin->SampleRate(), 96000.0);
+}
+
+TEST(Vst2Dispatcher, AChangeThatMeetsAResetReachesThePlugInAfterIt) {
+  EffectHandle handle;
+  handle.plugin->changeDuringReset = true;
+  handle.Dispatch(vst2::effSetBlockSize, 0, 128);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+  ASSERT_EQ(handle.plugin->EventCount(), 3);
+  EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kReset);
+  EXPECT_EQ(handle.plugin->EventAt(1).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(1).value, 0);
+  EXPECT_EQ(handle.plugin->EventAt(2).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(2).value, 1);
+}
+
+TEST(Vst2Dispatcher, NothingThrownReachesTheHost) {
+  EffectHandle handle;
+  handle.plugin->throwOnReset = true;
+  EXPECT_EQ(handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effMainsChanged, 0, 1), 0);
+  handle.plugin->throwOnSerialize = true;
+  void* data = &handle;
+  EXPECT_EQ(handle.Dispatch(vst2::effGetChunk, 0, 0, &data), 0);
+  EXPECT_EQ(data, nullptr);
+}
+
+TEST(Vst2Dispatcher, ProgramsAndTheirNames) {
+  EffectHandle handle;
+  handle.plugin->MakeDefaultPreset("Empty", 1);
+  HostBuffer buffer;
+  handle.Dispatch(vst2::effGetProgramName, 0, 0, buffer.bytes);
+  EXPECT_EQ(buffer.Text(), "Empty");
+  EXPECT_EQ(handle.Dispatch(vst2::effGetProgramNameIndexed, 0, -1, buffer.bytes), 1);
+  EXPECT_EQ(handle.Dispatch(vst2::effGetProgramNameIndexed, 1, -1, buffer.bytes), 0);
+
+  char longName[] = "a program name far longer than the twenty-four characters allowed";
+  handle.Dispatch(vst2::effSetProgramName, 0, 0, longName);
+  HostBuffer renamed;
+  handle.Dispatch(vst2::effGetProgramName, 0, 0, renamed.bytes);
+  EXPECT_EQ(renamed.Text(), std::string(longName, 24));
+  EXPECT_TRUE(renamed.UntouchedFrom(vst2::kMaxProgNameLen));
+
+  handle.Dispatch(vst2::effSetProgram, 0, 5);
+  handle.Dispatch(vst2::effSetProgram, 0, -1);
+  EXPECT_EQ(handle.Dispatch(vst2::effGetProgram), 0);
+}
+
+TEST(Vst2Dispatcher, SelectingTheCurrentProgramKeepsTheState) {
+  EffectHandle handle;
+  handle.plugin->MakeDefaultPreset("Empty", 1);
+  handle.effect->setParameter(handle.effect, 0, 0.0f);
+  handle.Dispatch(vst2::effSetProgram, 0, 0);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 0.0);
+}
+
+} // namespace
