@@ -1,16 +1,34 @@
 #include <cmath>
 
 #include "plugin/orvane.h"
+#include "framework/plug/audio_callback_scope.h"
 #include "plugin/param_conversions.h"
 
 namespace tes {
+namespace {
+
+// Inside the host's audio callback the audio thread is the model's own consumer, so a change applies at
+// once, after what other threads queued before it; queueing it would register the audio thread with the
+// queue, which allocates.
+template <class Message>
+void SendToModel(dsp::Halcyon& model, const Message& message) noexcept {
+  if (iplug::InAudioCallback()) {
+    model.DrainMessages();
+    model.HandleMessage(message);
+  } else {
+    model.PushMessage(message);
+  }
+}
+
+} // namespace
+
 
 void Orvane::InitParameters() {
   for (int k = 0; k < kNumParams; ++k) {
-    const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(k)];
-    GetParam(k)->Define(spec.name.data(), spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
-                        spec.unitLabel.data(), iplug::IParam::kFlagsNone, "", iplug::IParam::ShapeLinear{},
-                        spec.unitCode, nullptr);
+    const ParamSpec& entry = kParamSpecs[static_cast<std::size_t>(k)];
+    GetParam(k)->Define(entry.name.data(), entry.defaultValue, entry.minValue, entry.maxValue, entry.step,
+                        entry.unitLabel.data(), iplug::IParam::kFlagsNone, "", iplug::IParam::ShapeLinear{},
+                        entry.unitCode, nullptr);
   }
 }
 
@@ -32,7 +50,7 @@ void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sample
     break;
   case kParamThreshold:
     for (dsp::Halcyon& each : models) {
-      each.PushMessage(dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))});
+      SendToModel(each, dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))});
     }
     SendOutputGain(kGainModeNormalize);
     break;
@@ -47,7 +65,7 @@ void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sample
     break;
   case kParamSaturate:
     if (model != nullptr) {
-      model->PushMessage(dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))});
+      SendToModel(*model, dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))});
     }
     break;
   default:
@@ -61,9 +79,9 @@ void Orvane::UpdateLimiterTiming() noexcept {
     return;
   }
   const LimiterTiming timing = LimiterTimingFor(ParamValue(kParamPreserve), SampleRate());
-  model->PushMessage(dsp::SetAttackSamples{timing.attackSamples});
-  model->PushMessage(dsp::SetReleaseSamples{timing.releaseSamples});
-  model->PushMessage(dsp::SetHoldSamples{timing.holdSamples});
+  SendToModel(*model, dsp::SetAttackSamples{timing.attackSamples});
+  SendToModel(*model, dsp::SetReleaseSamples{timing.releaseSamples});
+  SendToModel(*model, dsp::SetHoldSamples{timing.holdSamples});
 }
 
 void Orvane::UpdateOutputGain(int mode) {
@@ -77,10 +95,10 @@ void Orvane::SendOutputGain(int mode) noexcept {
     return;
   }
   if (mode == kGainModeNormalize) {
-    model->PushMessage(
+    SendToModel(*model,
         dsp::SetOutputGain<double>{DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))});
   } else if (mode == kGainModeCompensate) {
-    model->PushMessage(dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))});
+    SendToModel(*model, dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))});
   }
 }
 

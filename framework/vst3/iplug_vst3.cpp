@@ -1,5 +1,7 @@
 #include "framework/vst3/iplug_vst3.h"
 
+#include "framework/plug/audio_callback_scope.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +63,7 @@ void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept
 
 void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         std::span<const ParamChange> changes) noexcept {
+  const AudioCallbackScope audioCallback;
   ApplyParamChanges(changes);
   ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());
 }

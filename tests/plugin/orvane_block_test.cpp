@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,36 @@ TEST(OrvaneBlocks, BlockOfNoFramesFeedsNothing) {
   const StereoSignal output = host.Run(Sine(9600, 1.0, 1000.0, kRate));
   EXPECT_NEAR(ToDecibels(Peak(output.left, 6000)), -12.0, 0.3);
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 4 * 9600);
+}
+
+// Hosts run the audio callback on a thread of their own, which has never pushed a message: the block's
+// parameter changes must reach the model without registering that thread anywhere (no allocation), also
+// on the first block after a rebuild, and must take effect.
+TEST(OrvaneBlocks, HostChangesOnAFreshAudioThreadAllocateNothing) {
+  OrvaneTestHost host(kRate, kBlock);
+  Orvane& plugin = host.Plugin();
+  std::vector<double> left(kBlock, 1.0), right(kBlock, 1.0);
+  std::size_t allocations = 1;
+  std::thread audio([&] {
+    double* io[2] = {left.data(), right.data()};
+    std::vector<iplug::ParamChange> changes;
+    for (int k = 0; k < kNumParams; ++k) {
+      changes.push_back({k, plugin.ParamAt(k)->ToNormalized(plugin.ParamAt(k)->Value())});
+    }
+    changes.push_back({kParamThreshold, plugin.ParamAt(kParamThreshold)->ToNormalized(-12.0)});
+    AllocationGuard guard;
+    for (int block = 0; block < 40; ++block) {
+      std::fill(left.begin(), left.end(), block % 2 == 0 ? 1.0 : -1.0);
+      std::fill(right.begin(), right.end(), block % 2 == 0 ? 1.0 : -1.0);
+      plugin.Process(io, 2, io, 2, kBlock, block == 0 ? std::span<const iplug::ParamChange>(changes)
+                                                       : std::span<const iplug::ParamChange>());
+    }
+    allocations = guard.Count();
+  });
+  audio.join();
+  EXPECT_EQ(allocations, 0u);
+  // The -12 dB threshold is in force (the default sits at -1 dB).
+  EXPECT_LT(ToDecibels(std::max(Peak(left, 0), Peak(right, 0))), -11.5);
 }
 
 } // namespace

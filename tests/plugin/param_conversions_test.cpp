@@ -66,11 +66,11 @@ TEST(Parameters, TableMatchesTheHostContract) {
   ASSERT_EQ(kParamSpecs.size(), 6u);
   const char* names[] = {"drive", "threshold", "normalize", "compensate", "Hal:preserve", "Hal:saturate"};
   for (int i = 0; i < kNumParams; ++i) {
-    const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(i)];
-    EXPECT_EQ(spec.name, names[i]);
-    EXPECT_LE(spec.minValue, spec.defaultValue);
-    EXPECT_LE(spec.defaultValue, spec.maxValue);
-    EXPECT_GT(spec.step, 0.0);
+    const ParamSpec& entry = kParamSpecs[static_cast<std::size_t>(i)];
+    EXPECT_EQ(entry.name, names[i]);
+    EXPECT_LE(entry.minValue, entry.defaultValue);
+    EXPECT_LE(entry.defaultValue, entry.maxValue);
+    EXPECT_GT(entry.step, 0.0);
   }
   EXPECT_EQ(SpecOf(kParamThreshold).defaultValue, -1.0);
   EXPECT_EQ(SpecOf(kParamPreserve).defaultValue, 50.0);
