@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell_text.h"
+
 #include <sys/wait.h>
 
 #include <cmath>
@@ -28,18 +30,8 @@ struct RunResult {
   std::string err;
 };
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orvane::test::Quote;
+using orvane::test::ReadText;
 
 struct FailureCase {
   std::vector<std::string> arguments;

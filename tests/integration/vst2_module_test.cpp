@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell_text.h"
+
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,18 +33,8 @@ using orvane::host::Vst2Plugin;
 
 const fs::path kModule = ORVANE_VST2_MODULE;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orvane::test::Quote;
+using orvane::test::ReadText;
 
 // Keeps the user's defaults file out of the plug-ins these tests make, and holds their files.
 class Vst2ModuleTest : public ::testing::Test {
