@@ -35,8 +35,8 @@ public:
     g.PathStroke(kColorWhite, 2.f, StrokeOptions{}, GetBlend());
     const TextStyle label(14.f, Color{255, 220, 220, 220}, "Sans");
     g.DrawText(label, "Threshold", Rect{mRECT.L, cy + 28.f, mRECT.R, cy + 44.f}, GetBlend());
-    g.DrawText(TextStyle(12.f, Color{255, 180, 180, 180}, "Sans"), "-3.50 dB", Rect{mRECT.L, cy + 46.f, mRECT.R, cy + 60.f},
-               GetBlend());
+    g.DrawText(TextStyle(12.f, Color{255, 180, 180, 180}, "Sans"), "-3.50 dB",
+               Rect{mRECT.L, cy + 46.f, mRECT.R, cy + 60.f}, GetBlend());
   }
 };
 
@@ -52,8 +52,8 @@ void DrawScene(benchmark::State& state, bool turning) {
   IGraphics graphics(nullptr, 1040, 480);
   const std::vector<std::uint8_t> font = ReadFont();
   graphics.LoadFont("Sans", std::span<const std::uint8_t>(font)); // falls back to the system face without it
-  graphics.AttachBackgroundPanel(
-      MakeLinearGradient(Rect{0.f, 0.f, 1040.f, 480.f}, {{Color{255, 20, 20, 30}, 0.f}, {Color{255, 40, 40, 60}, 1.f}}));
+  graphics.AttachBackgroundPanel(MakeLinearGradient(Rect{0.f, 0.f, 1040.f, 480.f},
+                                                    {{Color{255, 20, 20, 30}, 0.f}, {Color{255, 40, 40, 60}, 1.f}}));
   for (int i = 0; i < 40; ++i) {
     const float left = 10.f + static_cast<float>(i % 10) * 102.f;
     const float top = 10.f + static_cast<float>(i / 10) * 115.f;
@@ -73,7 +73,8 @@ void DrawScene(benchmark::State& state, bool turning) {
     benchmark::ClobberMemory();
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["ms_per_frame"] = totalMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["ms_per_frame"] =
+      totalMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_DrawScene(benchmark::State& state) { DrawScene(state, false); }

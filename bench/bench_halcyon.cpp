@@ -36,8 +36,8 @@ void BM_Halcyon(benchmark::State& state) {
     model.Process({kBlock, &input, &output, nullptr});
     benchmark::DoNotOptimize(output.GetChannel(0).data());
   }
-  state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(kBlock) / rate,
-                                                         benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(kBlock) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Halcyon)->Arg(44100)->Arg(48000)->Arg(96000);

@@ -38,8 +38,8 @@ void BM_Converter(benchmark::State& state) {
     down.Process(downContext);
     benchmark::DoNotOptimize(output.GetChannel(0).data());
   }
-  state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(kBlock) / rate,
-                                                         benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(kBlock) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Converter)->Arg(22050)->Arg(32000)->Arg(44100)->Arg(48000)->Arg(88200)->Arg(96000)->Arg(192000);

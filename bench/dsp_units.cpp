@@ -16,9 +16,9 @@ constexpr double kSampleRate = 48000.0;
 constexpr std::size_t kChannels = 2;
 
 void ReportRealtimeFactor(benchmark::State& state, std::size_t framesPerIteration) {
-  state.counters["realtime_factor"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(framesPerIteration) / kSampleRate,
-      benchmark::Counter::kIsRate);
+  state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                             static_cast<double>(framesPerIteration) / kSampleRate,
+                                                         benchmark::Counter::kIsRate);
 }
 
 void FillSignal(tes::dsp::MultiChannelBuffer<double>& buffer) {

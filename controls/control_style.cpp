@@ -3,8 +3,7 @@
 namespace tes::control::detail {
 
 ControlStyle MakeStyle(const TextStyle& labelText, const TextStyle& valueText, float labelGap, int labelPosition,
-                       int valuePosition, int valueAnchor, bool showLabel, bool showValue, bool singleReadout)
-{
+                       int valuePosition, int valueAnchor, bool showLabel, bool showValue, bool singleReadout) {
   ControlStyle style;
   style.colors = kDefaultTheme;
   style.labelText = labelText;

@@ -20,12 +20,12 @@ enum Placement : int {
 struct ControlStyle {
   ThemeColors colors;
   TextStyle labelText;
-  TextStyle valueText;     // also the text entry's style; its size is the height of a value strip
+  TextStyle valueText; // also the text entry's style; its size is the height of a value strip
   float frameThickness = 1.f;
-  float labelGap = 0.f;    // points between the widget area and the label
+  float labelGap = 0.f; // points between the widget area and the label
   int labelPosition = kPlaceBelow;
   int valuePosition = kPlaceBelow; // above/below: a strip beside the anchor; otherwise the anchor itself
-  int valueAnchor = 0;     // 0: relative to the widget area; otherwise relative to the label box
+  int valueAnchor = 0;             // 0: relative to the widget area; otherwise relative to the label box
   bool showLabel = false;
   bool showValue = false;
   int fadeMs = 150;
@@ -38,8 +38,7 @@ inline const TextStyle kLabelText{18.f, Color{255, 0, 0, 0}, "Abel-Regular"};
 inline const TextStyle kCaptionText{22.f, Color{255, 166, 167, 169}, "Abel-Regular"};
 inline const TextStyle kValueText{15.f, Color{255, 0, 0, 0}, "Abel-Regular"};
 inline const TextStyle kIconText{12.f, Color{255, 0, 0, 0}, "forkawesome"};
-inline const TextStyle kPageTitleText{24.f, Color{255, 166, 167, 169}, "Abel-Regular",
-                                      iplug::igraphics::HAlign::Near};
+inline const TextStyle kPageTitleText{24.f, Color{255, 166, 167, 169}, "Abel-Regular", iplug::igraphics::HAlign::Near};
 
 namespace detail {
 ControlStyle MakeStyle(const TextStyle& labelText, const TextStyle& valueText, float labelGap, int labelPosition,
@@ -47,22 +46,22 @@ ControlStyle MakeStyle(const TextStyle& labelText, const TextStyle& valueText, f
 }
 
 inline const ControlStyle kButtonStyle =
-  detail::MakeStyle(kLabelText, kValueText, 14.f, kPlaceBelow, kPlaceBelow, 1, true, true, false);
+    detail::MakeStyle(kLabelText, kValueText, 14.f, kPlaceBelow, kPlaceBelow, 1, true, true, false);
 inline const ControlStyle kSwitchStyle =
-  detail::MakeStyle(kLabelText, kIconText, 14.f, kPlaceRight, kPlaceCenter, 0, true, true, false);
+    detail::MakeStyle(kLabelText, kIconText, 14.f, kPlaceRight, kPlaceCenter, 0, true, true, false);
 inline const ControlStyle kGainModeSwitchStyle =
-  detail::MakeStyle(kLabelText, kValueText, 20.f, kPlaceBelow, kPlaceBelow, 1, true, true, false);
+    detail::MakeStyle(kLabelText, kValueText, 20.f, kPlaceBelow, kPlaceBelow, 1, true, true, false);
 inline const ControlStyle kPopupStyle =
-  detail::MakeStyle(kLabelText, kValueText, 4.f, kPlaceAbove, kPlaceCenter, 0, true, true, false);
-inline const ControlStyle kScopeStyle = detail::MakeStyle(
-  TextStyle{22.f, Color{255, 166, 167, 169}, "Abel-Regular", iplug::igraphics::HAlign::Near},
-  TextStyle{14.f, Color{255, 39, 40, 41}, "Abel-Regular", iplug::igraphics::HAlign::Near,
-            iplug::igraphics::VAlign::Bottom},
-  0.f, kPlaceBelow, kPlaceBelow, 1, false, false, false);
+    detail::MakeStyle(kLabelText, kValueText, 4.f, kPlaceAbove, kPlaceCenter, 0, true, true, false);
+inline const ControlStyle kScopeStyle =
+    detail::MakeStyle(TextStyle{22.f, Color{255, 166, 167, 169}, "Abel-Regular", iplug::igraphics::HAlign::Near},
+                      TextStyle{14.f, Color{255, 39, 40, 41}, "Abel-Regular", iplug::igraphics::HAlign::Near,
+                                iplug::igraphics::VAlign::Bottom},
+                      0.f, kPlaceBelow, kPlaceBelow, 1, false, false, false);
 inline const ControlStyle kMeterStyle =
-  detail::MakeStyle(kLabelText, TextStyle{16.f, Color{255, 39, 40, 41}, "Abel-Regular"}, 8.f, kPlaceBelow,
-                    kPlaceBelow, 0, false, true, true);
+    detail::MakeStyle(kLabelText, TextStyle{16.f, Color{255, 39, 40, 41}, "Abel-Regular"}, 8.f, kPlaceBelow,
+                      kPlaceBelow, 0, false, true, true);
 inline const ControlStyle kTabSelectorStyle =
-  detail::MakeStyle(kLabelText, kLabelText, 0.f, kPlaceBelow, kPlaceCenter, 0, false, true, false);
+    detail::MakeStyle(kLabelText, kLabelText, 0.f, kPlaceBelow, kPlaceCenter, 0, false, true, false);
 
 } // namespace tes::control

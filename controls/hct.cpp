@@ -20,46 +20,40 @@ constexpr double kCzInverse = 0.759112967585343;
 constexpr std::array<double, 3> kAdaptation{1.021177769, 0.98630774, 0.933960497};
 
 constexpr Matrix kSrgbToXyz{{
-  {0.41233895, 0.35762064, 0.18051042},
-  {0.2126, 0.7152, 0.0722},
-  {0.01932141, 0.11916382, 0.95034478},
+    {0.41233895, 0.35762064, 0.18051042},
+    {0.2126, 0.7152, 0.0722},
+    {0.01932141, 0.11916382, 0.95034478},
 }};
 
 // The CAM16 cone matrix.
 constexpr Matrix kXyzToCam16Rgb{{
-  {0.401288, 0.650173, -0.051461},
-  {-0.250268, 1.204414, 0.045854},
-  {-0.002079, 0.048952, 0.953127},
+    {0.401288, 0.650173, -0.051461},
+    {-0.250268, 1.204414, 0.045854},
+    {-0.002079, 0.048952, 0.953127},
 }};
 
 constexpr Matrix kLinearToAdapted{{
-  {0.001200833568784504, 0.002389694492170889, 0.0002795742885861124},
-  {0.0005891086651375999, 0.0029785502573438758, 0.0003270666104008398},
-  {0.00010146692491640572, 0.0005364214359186694, 0.0032979401770712076},
+    {0.001200833568784504, 0.002389694492170889, 0.0002795742885861124},
+    {0.0005891086651375999, 0.0029785502573438758, 0.0003270666104008398},
+    {0.00010146692491640572, 0.0005364214359186694, 0.0032979401770712076},
 }};
 
 constexpr Matrix kAdaptedToLinear{{
-  {1373.2198709594231, -1100.4251190754821, -7.278681089101213},
-  {-271.815969077903, 559.6580465940733, -32.46047482791194},
-  {1.9622899599665666, -57.173814538844006, 308.7233197812385},
+    {1373.2198709594231, -1100.4251190754821, -7.278681089101213},
+    {-271.815969077903, 559.6580465940733, -32.46047482791194},
+    {1.9622899599665666, -57.173814538844006, 308.7233197812385},
 }};
 
 constexpr double kPi = std::numbers::pi;
 
-std::array<double, 3> Multiply(const Matrix& m, const std::array<double, 3>& v) noexcept
-{
-  return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
-          m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+std::array<double, 3> Multiply(const Matrix& m, const std::array<double, 3>& v) noexcept {
+  return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
           m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
-double Sign(double x) noexcept
-{
-  return x < 0.0 ? -1.0 : (x > 0.0 ? 1.0 : 0.0);
-}
+double Sign(double x) noexcept { return x < 0.0 ? -1.0 : (x > 0.0 ? 1.0 : 0.0); }
 
-double WrapDegrees(double degrees) noexcept
-{
+double WrapDegrees(double degrees) noexcept {
   if (degrees < 0.0)
     return std::fmod(degrees, 360.0) + 360.0;
   if (degrees >= 360.0)
@@ -67,34 +61,27 @@ double WrapDegrees(double degrees) noexcept
   return degrees;
 }
 
-std::uint32_t ArgbFromLinear(double r, double g, double b) noexcept
-{
+std::uint32_t ArgbFromLinear(double r, double g, double b) noexcept {
   return 0xFF000000u | (static_cast<std::uint32_t>(ToSrgbChannel(r)) << 16) |
          (static_cast<std::uint32_t>(ToSrgbChannel(g)) << 8) | static_cast<std::uint32_t>(ToSrgbChannel(b));
 }
 
 // sRGB encoding on the 0 to 255 scale, neither rounded nor clamped.
-double EncodeUnrounded(double linear) noexcept
-{
+double EncodeUnrounded(double linear) noexcept {
   const double v = linear / 100.0;
   const double encoded = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
   return encoded * 255.0;
 }
 
-double Channel(const LinearRgb& c, int axis) noexcept
-{
-  return axis == 0 ? c.r : (axis == 1 ? c.g : c.b);
-}
+double Channel(const LinearRgb& c, int axis) noexcept { return axis == 0 ? c.r : (axis == 1 ? c.g : c.b); }
 
-LinearRgb Lerp(const LinearRgb& a, const LinearRgb& b, double s) noexcept
-{
+LinearRgb Lerp(const LinearRgb& a, const LinearRgb& b, double s) noexcept {
   return {a.r + (b.r - a.r) * s, a.g + (b.g - a.g) * s, a.b + (b.b - a.b) * s};
 }
 
 // Point n of the plane of luminance y through the RGB cube's 12 edges; valid when the solved channel lies
 // within the cube.
-bool EdgePoint(double y, int n, LinearRgb& point) noexcept
-{
+bool EdgePoint(double y, int n, LinearRgb& point) noexcept {
   const double ca = (n % 4 <= 1) ? 0.0 : 100.0;
   const double cb = (n % 2 == 1) ? 100.0 : 0.0;
   double solved = 0.0;
@@ -116,8 +103,7 @@ bool EdgePoint(double y, int n, LinearRgb& point) noexcept
 
 } // namespace
 
-const std::array<double, 255>& ChannelBoundaries() noexcept
-{
+const std::array<double, 255>& ChannelBoundaries() noexcept {
   static const std::array<double, 255> boundaries = [] {
     std::array<double, 255> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -129,23 +115,20 @@ const std::array<double, 255>& ChannelBoundaries() noexcept
   return boundaries;
 }
 
-double ToLinearChannel(int code) noexcept
-{
+double ToLinearChannel(int code) noexcept {
   const double v = code / 255.0;
   const double linear = v <= 0.040449936 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   return linear * 100.0;
 }
 
-int ToSrgbChannel(double linear) noexcept
-{
+int ToSrgbChannel(double linear) noexcept {
   const double rounded = std::round(EncodeUnrounded(linear)); // std::round is half away from zero
   if (!(rounded > 0.0))
     return 0;
   return rounded >= 255.0 ? 255 : static_cast<int>(rounded);
 }
 
-double LuminanceFromTone(double tone) noexcept
-{
+double LuminanceFromTone(double tone) noexcept {
   if (tone > 8.0) {
     const double f = (tone + 16.0) / 116.0;
     return 100.0 * f * f * f;
@@ -153,8 +136,7 @@ double LuminanceFromTone(double tone) noexcept
   return 100.0 * tone / 903.2962962962963;
 }
 
-Cam16HueChroma Cam16FromArgb(std::uint32_t argb) noexcept
-{
+Cam16HueChroma Cam16FromArgb(std::uint32_t argb) noexcept {
   const std::array<double, 3> linear{ToLinearChannel(static_cast<int>((argb >> 16) & 0xFFu)),
                                      ToLinearChannel(static_cast<int>((argb >> 8) & 0xFFu)),
                                      ToLinearChannel(static_cast<int>(argb & 0xFFu))};
@@ -182,8 +164,7 @@ Cam16HueChroma Cam16FromArgb(std::uint32_t argb) noexcept
   return {hue, alpha * std::sqrt(j / 100.0)};
 }
 
-std::uint32_t SolveOnLightness(double hueRadians, double chroma, double y) noexcept
-{
+std::uint32_t SolveOnLightness(double hueRadians, double chroma, double y) noexcept {
   double j = 11.0 * std::sqrt(y);
   const double k = 1.0 / std::pow(1.64 - std::pow(0.29, kN), 0.73);
   const double p1 = 0.25 * (std::cos(hueRadians + 2.0) + 3.8) * 50000.0 / 13.0 * kNc * kNcb;
@@ -221,8 +202,7 @@ std::uint32_t SolveOnLightness(double hueRadians, double chroma, double y) noexc
   return 0;
 }
 
-double LinearRgbHue(const LinearRgb& rgb) noexcept
-{
+double LinearRgbHue(const LinearRgb& rgb) noexcept {
   auto adapted = Multiply(kLinearToAdapted, {rgb.r, rgb.g, rgb.b});
   for (double& x : adapted) {
     const double f = std::pow(std::fabs(x), 0.42);
@@ -233,14 +213,12 @@ double LinearRgbHue(const LinearRgb& rgb) noexcept
   return std::atan2(b, a);
 }
 
-bool AngleBetween(double from, double angle, double to) noexcept
-{
+bool AngleBetween(double from, double angle, double to) noexcept {
   const auto d = [](double x) { return std::fmod(x + 8.0 * kPi, 2.0 * kPi); };
   return d(angle - from) < d(to - from);
 }
 
-LinearRgb SolveOnGamutEdge(double y, double targetHueRadians) noexcept
-{
+LinearRgb SolveOnGamutEdge(double y, double targetHueRadians) noexcept {
   LinearRgb left{-1.0, -1.0, -1.0};
   LinearRgb right = left;
   double leftHue = 0.0;
@@ -305,8 +283,7 @@ LinearRgb SolveOnGamutEdge(double y, double targetHueRadians) noexcept
   return {(left.r + right.r) / 2.0, (left.g + right.g) / 2.0, (left.b + right.b) / 2.0};
 }
 
-std::uint32_t HctToArgb(double hue, double chroma, double tone) noexcept
-{
+std::uint32_t HctToArgb(double hue, double chroma, double tone) noexcept {
   if (chroma < 0.0001 || tone < 0.0001 || tone > 99.9999) {
     const auto g = static_cast<std::uint32_t>(ToSrgbChannel(LuminanceFromTone(tone)));
     return 0xFF000000u | (g << 16) | (g << 8) | g;

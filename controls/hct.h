@@ -27,10 +27,10 @@ Cam16HueChroma Cam16FromArgb(std::uint32_t argb) noexcept;
 std::uint32_t HctToArgb(double hue, double chroma, double tone) noexcept;
 
 // Building blocks, exposed for testing.
-double ToLinearChannel(int code) noexcept;           // 8-bit code -> 0 to 100
-int ToSrgbChannel(double linear) noexcept;           // 0 to 100 -> 8-bit code, rounded and clamped
-double LuminanceFromTone(double tone) noexcept;      // L* -> Y, 0 to 100
-double LinearRgbHue(const LinearRgb& rgb) noexcept;  // radians, not wrapped
+double ToLinearChannel(int code) noexcept;          // 8-bit code -> 0 to 100
+int ToSrgbChannel(double linear) noexcept;          // 0 to 100 -> 8-bit code, rounded and clamped
+double LuminanceFromTone(double tone) noexcept;     // L* -> Y, 0 to 100
+double LinearRgbHue(const LinearRgb& rgb) noexcept; // radians, not wrapped
 bool AngleBetween(double from, double angle, double to) noexcept;
 std::uint32_t SolveOnLightness(double hueRadians, double chroma, double y) noexcept; // 0 when none found
 LinearRgb SolveOnGamutEdge(double y, double targetHueRadians) noexcept;

@@ -38,7 +38,7 @@ inline const ThemeColors kDefaultTheme = MakeThemeColors(0xFF48C4FFu, false);
 std::array<ThemeColors, kNumThemes> MakeThemes() noexcept;
 inline const std::array<ThemeColors, kNumThemes> kThemes = MakeThemes();
 inline constexpr std::array<std::string_view, kNumThemes> kThemeNames{
-  "blue", "orange", "green", "pink", "blue (dark)", "purple (dark)", "teal (dark)", "red (dark)", "gold (dark)",
+    "blue", "orange", "green", "pink", "blue (dark)", "purple (dark)", "teal (dark)", "red (dark)", "gold (dark)",
 };
 
 } // namespace tes::control

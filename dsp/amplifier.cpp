@@ -10,8 +10,7 @@
 namespace tes::dsp {
 
 Amplifier::Amplifier(std::size_t channels, std::size_t maxFrames, double sampleRate)
-    : work(channels, maxFrames),
-      outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames) {}
+    : work(channels, maxFrames), outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames) {}
 
 bool Amplifier::PushMessage(const Message&) noexcept { return false; }
 
@@ -29,10 +28,10 @@ void Amplifier::HandleMessage(const Message& message) noexcept {
 
 void Amplifier::Process(const ProcessContext& context) noexcept {
   // A block longer than the buffers is cut to them rather than written past the clipped-audio buffer.
-  const std::size_t frames = std::min({context.frames, work.GetNumFrames(), context.input->GetNumFrames(),
-                                       context.gain->GetNumFrames()});
-  const std::size_t channels = std::min(
-      {context.input->GetNumChannels(), context.gain->GetNumChannels(), work.GetNumChannels()});
+  const std::size_t frames =
+      std::min({context.frames, work.GetNumFrames(), context.input->GetNumFrames(), context.gain->GetNumFrames()});
+  const std::size_t channels =
+      std::min({context.input->GetNumChannels(), context.gain->GetNumChannels(), work.GetNumChannels()});
   const double high = ceiling;
   const double low = -ceiling;
   for (std::size_t c = 0; c < channels; ++c) {

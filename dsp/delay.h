@@ -74,7 +74,7 @@ public:
   }
 
 private:
-  std::vector<DelayLine> lines; // one per channel
+  std::vector<DelayLine> lines;       // one per channel
   MessageQueue<Message> messageQueue; // inbox, drained before each block
 };
 

@@ -41,8 +41,7 @@ void DelayLine::ProcessSampleWise(std::span<const double> input, std::span<doubl
   }
 }
 
-void DelayLine::ProcessBlockWise(std::span<const double> input, std::span<double> output,
-                                 std::size_t frames) noexcept {
+void DelayLine::ProcessBlockWise(std::span<const double> input, std::span<double> output, std::size_t frames) noexcept {
   // Here frames + delay < maxDelay: the samples still to be read are not overwritten by this block.
   const std::size_t ring = RingSize();
   const std::size_t writeFirst = std::min(frames, ring - writeIndex);

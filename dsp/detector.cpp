@@ -53,8 +53,7 @@ void StoreReciprocals(const double* __restrict from, double* __restrict to, std:
 
 std::size_t WindowFor(std::size_t attack) noexcept { return std::max<std::size_t>(attack / 3, 1); }
 
-std::vector<double>* CheckedReduction(std::vector<double>* gainReduction, std::size_t channels,
-                                      std::size_t maxFrames) {
+std::vector<double>* CheckedReduction(std::vector<double>* gainReduction, std::size_t channels, std::size_t maxFrames) {
   if (channels == 0) {
     throw std::invalid_argument("Detector: needs at least one channel");
   }
@@ -62,19 +61,17 @@ std::vector<double>* CheckedReduction(std::vector<double>* gainReduction, std::s
     throw std::invalid_argument("Detector: the gain-reduction vector is missing");
   }
   if (gainReduction->size() < maxFrames) {
-    throw std::invalid_argument("Detector: the gain-reduction vector holds " +
-                                std::to_string(gainReduction->size()) + " values, fewer than the " +
-                                std::to_string(maxFrames) + " frames of a block");
+    throw std::invalid_argument("Detector: the gain-reduction vector holds " + std::to_string(gainReduction->size()) +
+                                " values, fewer than the " + std::to_string(maxFrames) + " frames of a block");
   }
   return gainReduction;
 }
 
 const std::pair<std::size_t, std::size_t>& CheckedRange(std::size_t minAttack,
-                                                         const std::pair<std::size_t, std::size_t>& range) {
+                                                        const std::pair<std::size_t, std::size_t>& range) {
   if (range.first > range.second || minAttack < range.first || minAttack > range.second) {
-    throw std::invalid_argument("Detector: attack " + std::to_string(minAttack) +
-                                " outside the attack range " + std::to_string(range.first) + " to " +
-                                std::to_string(range.second));
+    throw std::invalid_argument("Detector: attack " + std::to_string(minAttack) + " outside the attack range " +
+                                std::to_string(range.first) + " to " + std::to_string(range.second));
   }
   return range;
 }
@@ -123,15 +120,15 @@ void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
 }
 
 Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
-                   const std::pair<std::size_t, std::size_t>& attackRange, std::size_t hold,
-                   std::size_t channels, std::size_t maxFrames)
+                   const std::pair<std::size_t, std::size_t>& attackRange, std::size_t hold, std::size_t channels,
+                   std::size_t maxFrames)
     : gainReduction(CheckedReduction(gainReduction, channels, maxFrames)), delayed(channels, maxFrames),
       alignDelay(channels, CheckedRange(minAttack, attackRange).second - minAttack,
                  DelayRoomFor(attackRange.second - attackRange.first, maxFrames)),
       peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
       stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
-      releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0),
-      attackRange(attackRange), attack(minAttack), hold(hold) {}
+      releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0), attackRange(attackRange),
+      attack(minAttack), hold(hold) {}
 
 bool Detector::PushMessage(const Message&) noexcept { return false; }
 

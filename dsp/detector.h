@@ -30,11 +30,11 @@ struct RunningMean {
   // sum started from 0 would miss one and pull the mean down for a window).
   void SetWindow(std::size_t newWindow, double lastInput) noexcept;
 
-  std::size_t window;   // length of the mean, samples, at least 1
-  std::size_t count;    // samples since `sum` was last refreshed
-  double sum;           // running sum of the last `window` inputs
-  double freshSum;      // sum accumulated since the last refresh
-  DelayLine line;       // the last inputs; its delay is the window
+  std::size_t window; // length of the mean, samples, at least 1
+  std::size_t count;  // samples since `sum` was last refreshed
+  double sum;         // running sum of the last `window` inputs
+  double freshSum;    // sum accumulated since the last refresh
+  DelayLine line;     // the last inputs; its delay is the window
 };
 
 // The gain computer of the look-ahead limiter. From the undelayed input it finds, per frame, how far the

@@ -69,10 +69,14 @@ public:
     const T lp = s2 + g * bp;
     s2 = lp + g * bp;
     switch (this->type) {
-    case kLowPass: return lp;
-    case kHighPass: return hp;
-    case kBandPass: return bp;
-    default: return T{};
+    case kLowPass:
+      return lp;
+    case kHighPass:
+      return hp;
+    case kBandPass:
+      return bp;
+    default:
+      return T{};
     }
   }
 

@@ -33,8 +33,7 @@ public:
   // Owners rebuild a gain when the rate or block size changes. Moving is not thread-safe: only while
   // nobody pushes or processes.
   Gain(Gain&& other) noexcept
-      : smoother(std::move(other.smoother)), gainBuffer(std::move(other.gainBuffer)),
-        target(other.target.load()) {}
+      : smoother(std::move(other.smoother)), gainBuffer(std::move(other.gainBuffer)), target(other.target.load()) {}
 
   Gain& operator=(Gain&& other) noexcept {
     smoother = std::move(other.smoother);
@@ -68,8 +67,7 @@ public:
   // audio thread. One smoother step per frame, shared by all channels; input and output may be the same
   // buffer. Blocks longer than maxFrames are worked through in pieces of maxFrames.
   void Process(const ProcessContext& context) noexcept override {
-    const std::size_t channels =
-        std::min(context.input->GetNumChannels(), context.output->GetNumChannels());
+    const std::size_t channels = std::min(context.input->GetNumChannels(), context.output->GetNumChannels());
     const std::size_t frames =
         std::min({context.frames, context.input->GetNumFrames(), context.output->GetNumFrames()});
     const std::size_t piece = gainBuffer.size();

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
-#include <string>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "dsp/amplifier.h"
 #include "dsp/detector.h"
-#include "dsp/oversampling.h"
 #include "dsp/overloaded.h"
+#include "dsp/oversampling.h"
 #include "dsp/saturation.h"
 
 namespace tes::dsp {
@@ -41,7 +41,7 @@ std::size_t Lookahead(double oversampledRate, std::size_t factor, std::size_t do
 }
 
 LookAheadLimiter<double, double> MakeLimiter(double oversampledRate, std::size_t channels, std::size_t frames,
-                                              std::size_t lookahead, std::vector<double>* gainReduction) {
+                                             std::size_t lookahead, std::vector<double>* gainReduction) {
   const std::size_t minAttack = SamplesFor(oversampledRate, 2.0);
   return LookAheadLimiter<double, double>(
       std::make_unique<Detector>(gainReduction, minAttack, std::pair{minAttack, lookahead}, 0, channels, frames),
@@ -57,38 +57,36 @@ std::size_t Oversampled(std::size_t samples, std::size_t factor) noexcept {
 
 // The limiter's message for a model message of kinds 0 to 5, timing scaled to the oversampled rate.
 LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message, std::size_t factor) noexcept {
-  return std::visit(
-      Overloaded{
-          [](const std::monostate&) -> LimiterProtocol::Message { return std::monostate{}; },
-          [factor](const SetAttackSamples& m) -> LimiterProtocol::Message {
-            return SetAttackSamples{Oversampled(m.samples, factor)};
-          },
-          [factor](const SetReleaseSamples& m) -> LimiterProtocol::Message {
-            return SetReleaseSamples{Oversampled(m.samples, factor)};
-          },
-          [factor](const SetHoldSamples& m) -> LimiterProtocol::Message {
-            return SetHoldSamples{Oversampled(m.samples, factor)};
-          },
-          [](const SetThreshold<double>& m) -> LimiterProtocol::Message { return m; },
-          [](const SetOutputGain<double>& m) -> LimiterProtocol::Message { return m; },
-          [](const SaturationAmount&) -> LimiterProtocol::Message { return std::monostate{}; },
-      },
-      message);
+  return std::visit(Overloaded{
+                        [](const std::monostate&) -> LimiterProtocol::Message { return std::monostate{}; },
+                        [factor](const SetAttackSamples& m) -> LimiterProtocol::Message {
+                          return SetAttackSamples{Oversampled(m.samples, factor)};
+                        },
+                        [factor](const SetReleaseSamples& m) -> LimiterProtocol::Message {
+                          return SetReleaseSamples{Oversampled(m.samples, factor)};
+                        },
+                        [factor](const SetHoldSamples& m) -> LimiterProtocol::Message {
+                          return SetHoldSamples{Oversampled(m.samples, factor)};
+                        },
+                        [](const SetThreshold<double>& m) -> LimiterProtocol::Message { return m; },
+                        [](const SetOutputGain<double>& m) -> LimiterProtocol::Message { return m; },
+                        [](const SaturationAmount&) -> LimiterProtocol::Message { return std::monostate{}; },
+                    },
+                    message);
 }
 
 } // namespace
 
-Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
-                 std::vector<StereoSample>* pre, std::vector<StereoSample>* post, std::vector<double>* reduction)
+Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames, std::vector<StereoSample>* pre,
+                 std::vector<StereoSample>* post, std::vector<double>* reduction)
     : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
       maxBlockFrames(CheckedFrames(maxFrames, factor)), saturationCurve(factor * maxFrames, 1.0),
-      limited(channels, factor * maxFrames),      oversampled(channels, factor * maxFrames),
+      limited(channels, factor * maxFrames), oversampled(channels, factor * maxFrames),
       upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
                   static_cast<int>(maxFrames)),
       downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,
                     static_cast<int>(factor * maxFrames)),
-      lookahead(Lookahead(OversampledRate(sampleRate), factor,
-                          static_cast<std::size_t>(downConverter.InputLatency()))),
+      lookahead(Lookahead(OversampledRate(sampleRate), factor, static_cast<std::size_t>(downConverter.InputLatency()))),
       latency((static_cast<std::size_t>(downConverter.InputLatency()) + lookahead) / factor +
               static_cast<std::size_t>(upConverter.InputLatency())),
       limiter(MakeLimiter(OversampledRate(sampleRate), channels, factor * maxFrames, lookahead, reduction)),
@@ -148,9 +146,7 @@ void Halcyon::HandleMessage(const Message& message) noexcept {
   }
 }
 
-void Halcyon::DrainMessages() noexcept {
-  limiter.DrainMessages();
-}
+void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
   // The curve keeps the larger reduction of the channels, so both get the same gain.

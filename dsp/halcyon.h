@@ -73,9 +73,9 @@ private:
   std::size_t lookahead;                  // the limiter's look-ahead
   std::size_t latency;                    // host-rate samples
   LookAheadLimiter<double, double> limiter;
-  DelayLine curveDelay;                   // delays the curve by the look-ahead
-  std::atomic<double> saturationDrive;    // 0.1 + 2.3 x saturation amount; 0.1 is off
-  std::atomic<double> thresholdCopy;      // the latest threshold, linear
+  DelayLine curveDelay;                // delays the curve by the look-ahead
+  std::atomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
+  std::atomic<double> thresholdCopy;   // the latest threshold, linear
 };
 
 } // namespace tes::dsp

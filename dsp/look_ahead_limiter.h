@@ -34,8 +34,8 @@ public:
 
   // Takes both parts, built for the same channels and maxFrames; allocates every buffer for blocks of up
   // to maxFrames frames.
-  LookAheadLimiter(std::unique_ptr<Detector> detector, std::unique_ptr<Amplifier> amplifier,
-                   std::size_t channels, std::size_t maxFrames, std::size_t lookahead)
+  LookAheadLimiter(std::unique_ptr<Detector> detector, std::unique_ptr<Amplifier> amplifier, std::size_t channels,
+                   std::size_t maxFrames, std::size_t lookahead)
       : lookahead(lookahead), lookaheadDelay(channels, lookahead, DelayRoomFor(lookahead, maxFrames)),
         detector(std::move(detector)), amplifier(std::move(amplifier)), gainFactors(channels, maxFrames),
         delayed(channels, maxFrames) {}

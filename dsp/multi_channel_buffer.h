@@ -45,8 +45,7 @@ public:
 
   // The source is left without channels and frames.
   MultiChannelBuffer(MultiChannelBuffer&& other) noexcept
-      : IMultiChannelBuffer<T>(), channels(std::exchange(other.channels, {})),
-        frames(std::exchange(other.frames, 0)) {}
+      : IMultiChannelBuffer<T>(), channels(std::exchange(other.channels, {})), frames(std::exchange(other.frames, 0)) {}
 
   MultiChannelBuffer& operator=(MultiChannelBuffer&& other) noexcept {
     if (this != &other) {

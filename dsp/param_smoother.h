@@ -65,12 +65,12 @@ private:
     return std::isfinite(sampleRate) && sampleRate > 0.0 ? T(kGlideHz / sampleRate) : T(1);
   }
 
-  bool active = false;   // a glide is under way
-  T start = T(1);        // value at which the current glide began
-  T target = T(1);       // value the glide goes to
-  T current = T(1);      // last value handed out during a glide
-  T coefficient;         // speed of the glide, per sample
-  T progress = T(0);     // position of the glide, 0 towards 1.0001
+  bool active = false; // a glide is under way
+  T start = T(1);      // value at which the current glide began
+  T target = T(1);     // value the glide goes to
+  T current = T(1);    // last value handed out during a glide
+  T coefficient;       // speed of the glide, per sample
+  T progress = T(0);   // position of the glide, 0 towards 1.0001
 };
 
 } // namespace tes::dsp

@@ -24,8 +24,8 @@ void SampleRateConverter::Process(const ProcessContext& context) noexcept {
   const std::size_t channels = std::min(context.input->GetNumChannels(), resamplers.size());
   for (std::size_t c = 0; c < channels && c < context.output->GetNumChannels(); ++c) {
     double* converted = nullptr;
-    const int count = resamplers[c]->process(context.input->GetChannel(c).data(), static_cast<int>(context.frames),
-                                             converted);
+    const int count =
+        resamplers[c]->process(context.input->GetChannel(c).data(), static_cast<int>(context.frames), converted);
     if (count > 0) {
       const ChannelSpan<double> out = context.output->GetChannel(c);
       std::copy_n(converted, std::min(static_cast<std::size_t>(count), out.size()), out.begin());

@@ -23,8 +23,8 @@ std::size_t WholeSamples(double seconds, double sampleRate) noexcept {
 } // namespace
 
 ZeroCrossTrigger::ZeroCrossTrigger(double sampleRate, double cutoffHz, double holdSeconds, double threshold)
-    : lowPass(kLowPass, sampleRate, cutoffHz), dcBlocker(kHighPass, sampleRate, kDcBlockerHz),
-      threshold(threshold), holdSamples(WholeSamples(holdSeconds, sampleRate)) {}
+    : lowPass(kLowPass, sampleRate, cutoffHz), dcBlocker(kHighPass, sampleRate, kDcBlockerHz), threshold(threshold),
+      holdSamples(WholeSamples(holdSeconds, sampleRate)) {}
 
 void ZeroCrossTrigger::Process(double x) noexcept {
   // Quiet test on the raw input.
@@ -43,10 +43,17 @@ void ZeroCrossTrigger::Process(double x) noexcept {
   const bool negative = std::signbit(y);
   bool crossing = false;
   switch (mode) {
-  case kRisingEdge: crossing = wasNegative && !negative; break;
-  case kFallingEdge: crossing = !wasNegative && negative; break;
-  case kBothEdges: crossing = wasNegative != negative && sampleCount > 0; break;
-  default: break;
+  case kRisingEdge:
+    crossing = wasNegative && !negative;
+    break;
+  case kFallingEdge:
+    crossing = !wasNegative && negative;
+    break;
+  case kBothEdges:
+    crossing = wasNegative != negative && sampleCount > 0;
+    break;
+  default:
+    break;
   }
   wasNegative = negative;
   if (crossing) {

@@ -91,9 +91,7 @@ void ReplaceFileContents(const fs::path& target, const std::string& text) {
 
 } // namespace
 
-std::string DefaultSettingsPath() {
-  return (ConfigFolder() / kProductFolder / kFileName).string();
-}
+std::string DefaultSettingsPath() { return (ConfigFolder() / kProductFolder / kFileName).string(); }
 
 nlohmann::json ReadDefaultSettings() {
   std::ifstream stream(DefaultSettingsPath());

@@ -24,26 +24,17 @@ std::size_t FeedLength(double sampleRate, double seconds, bool roundUp) noexcept
 
 } // namespace
 
-std::size_t ScopeFeedLength(double sampleRate) noexcept {
-  return FeedLength(sampleRate, kScopeFeedSeconds, true);
-}
+std::size_t ScopeFeedLength(double sampleRate) noexcept { return FeedLength(sampleRate, kScopeFeedSeconds, true); }
 
-std::size_t MeterFeedLength(double sampleRate) noexcept {
-  return FeedLength(sampleRate, kMeterFeedSeconds, false);
-}
+std::size_t MeterFeedLength(double sampleRate) noexcept { return FeedLength(sampleRate, kMeterFeedSeconds, false); }
 
 // Runs under the creation lock. Sends no message and reports no latency: the framework's initialisation
 // sends every parameter, and the first reset reports the latency.
 Orvane::Orvane()
-    : OrvaneApiBase(MakePluginConfig()),
-      blockSize(BlockSize()),
-      sampleRate(SampleRate()),
-      inputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
-      outputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
-      inputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
-      outputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
-      gainReductionFeed(ScopeFeedLength(sampleRate), 1.0),
-      driveGain(MakeDriveGain()) {
+    : OrvaneApiBase(MakePluginConfig()), blockSize(BlockSize()), sampleRate(SampleRate()),
+      inputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}), outputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
+      inputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}), outputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
+      gainReductionFeed(ScopeFeedLength(sampleRate), 1.0), driveGain(MakeDriveGain()) {
   ResizeBuffers();
   RebuildDsp();
   InitParameters();
@@ -74,8 +65,8 @@ dsp::Gain<double> Orvane::MakeDriveGain() const {
 }
 
 void Orvane::RebuildDsp() {
-  dsp::Halcyon model(sampleRate, static_cast<std::size_t>(InputChannelCount()), BuiltFrames(), &preSamples, &postSamples,
-                     &gainReduction);
+  dsp::Halcyon model(sampleRate, static_cast<std::size_t>(InputChannelCount()), BuiltFrames(), &preSamples,
+                     &postSamples, &gainReduction);
   modelLatencies.clear();
   modelLatencies.push_back(model.Latency());
 

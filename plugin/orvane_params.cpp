@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "plugin/orvane.h"
 #include "framework/plug/audio_callback_scope.h"
+#include "plugin/orvane.h"
 #include "plugin/param_conversions.h"
 
 namespace tes {
@@ -22,7 +22,6 @@ void SendToModel(dsp::Halcyon& model, const Message& message) noexcept {
 
 } // namespace
 
-
 void Orvane::InitParameters() {
   for (int k = 0; k < kNumParams; ++k) {
     const ParamSpec& entry = kParamSpecs[static_cast<std::size_t>(k)];
@@ -32,9 +31,7 @@ void Orvane::InitParameters() {
   }
 }
 
-double Orvane::ParamValue(ParamIndex index) const noexcept {
-  return GetParam(index)->Value();
-}
+double Orvane::ParamValue(ParamIndex index) const noexcept { return GetParam(index)->Value(); }
 
 void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sampleOffset*/) {
   // Editor changes may meet a rebuild on the host thread; host changes arrive on the audio thread, which
@@ -95,8 +92,8 @@ void Orvane::SendOutputGain(int mode) noexcept {
     return;
   }
   if (mode == kGainModeNormalize) {
-    SendToModel(*model,
-        dsp::SetOutputGain<double>{DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))});
+    SendToModel(*model, dsp::SetOutputGain<double>{
+                            DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))});
   } else if (mode == kGainModeCompensate) {
     SendToModel(*model, dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))});
   }
@@ -129,8 +126,8 @@ void Orvane::ApplyAutomationJson(const nlohmann::json& automation) {
       continue;
     }
     if (!member->is_number()) {
-      throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") +
-                                                        member->type_name(), &*member);
+      throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") + member->type_name(),
+                                               &*member);
     }
     param->Set(member->get<double>());
   }

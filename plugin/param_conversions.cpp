@@ -28,17 +28,11 @@ std::uint64_t MillisecondsToSamples(double ms, double sampleRate) noexcept {
 
 } // namespace
 
-double DecibelsToGainExp(double decibels) noexcept {
-  return std::exp(decibels * kDecibelsToNepers);
-}
+double DecibelsToGainExp(double decibels) noexcept { return std::exp(decibels * kDecibelsToNepers); }
 
-double DecibelsToGainPow(double decibels) noexcept {
-  return std::pow(10.0, decibels * 0.05);
-}
+double DecibelsToGainPow(double decibels) noexcept { return std::pow(10.0, decibels * 0.05); }
 
-double SaturationFromPercent(double percent) noexcept {
-  return std::clamp(percent / 100.0, 0.0, 1.0);
-}
+double SaturationFromPercent(double percent) noexcept { return std::clamp(percent / 100.0, 0.0, 1.0); }
 
 LimiterTiming LimiterTimingFor(double preservePercent, double sampleRate) noexcept {
   const double preserve = std::clamp(preservePercent / 100.0, 0.0, 1.0);

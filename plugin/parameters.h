@@ -19,13 +19,13 @@ enum ParamIndex : int {
 // What a parameter is: one row of the table that the plug-in, the bindings and the editor all read.
 // Every parameter is a continuous, automatable, linearly shaped double in the root group.
 struct ParamSpec {
-  std::string_view name;      // also its key in the state's "automation" object
+  std::string_view name; // also its key in the state's "automation" object
   std::string_view unitLabel;
   double minValue;
   double maxValue;
   double defaultValue;
   double step;
-  int unitCode;               // the framework's unit code, passed through untouched
+  int unitCode; // the framework's unit code, passed through untouched
 };
 
 inline constexpr int kUnitCodeDecibels = 4;
@@ -40,8 +40,6 @@ inline constexpr std::array<ParamSpec, kNumParams> kParamSpecs{{
     {"Hal:saturate", "%", 0.0, 100.0, 0.0, 0.1, kUnitCodePercent},
 }};
 
-constexpr const ParamSpec& SpecOf(ParamIndex index) noexcept {
-  return kParamSpecs[static_cast<std::size_t>(index)];
-}
+constexpr const ParamSpec& SpecOf(ParamIndex index) noexcept { return kParamSpecs[static_cast<std::size_t>(index)]; }
 
 } // namespace tes

@@ -3,10 +3,8 @@
 namespace tes {
 
 PluginSettings::PluginSettings(const PluginSettings& other) noexcept
-    : active_limiter_model(other.active_limiter_model.load()),
-      bypassed(other.bypassed.load()),
-      gain_mode(other.gain_mode.load()),
-      theme_selection(other.theme_selection.load()),
+    : active_limiter_model(other.active_limiter_model.load()), bypassed(other.bypassed.load()),
+      gain_mode(other.gain_mode.load()), theme_selection(other.theme_selection.load()),
       scale_selection(other.scale_selection.load()) {}
 
 PluginSettings& PluginSettings::operator=(const PluginSettings& other) noexcept {
@@ -21,8 +19,7 @@ PluginSettings& PluginSettings::operator=(const PluginSettings& other) noexcept 
 bool SettingsAreValid(const PluginSettings& settings) noexcept {
   const auto inRange = [](std::int32_t value, std::int32_t count) { return value >= 0 && value < count; };
   return inRange(settings.active_limiter_model.load(), kNumLimiterModels) &&
-         inRange(settings.theme_selection.load(), kNumThemes) &&
-         inRange(settings.scale_selection.load(), kNumScales);
+         inRange(settings.theme_selection.load(), kNumThemes) && inRange(settings.scale_selection.load(), kNumScales);
 }
 
 } // namespace tes

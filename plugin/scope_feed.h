@@ -140,10 +140,12 @@ std::size_t ScopeFeed<T>::Drain(std::size_t columns, std::size_t perColumn) {
   windowSamples = windowColumns * samplesPerColumn;
 
   const auto available = std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0);
-  const auto wholeColumns = static_cast<std::size_t>(available) -
-                            static_cast<std::size_t>(available) % samplesPerColumn;
-  const std::size_t taken = wholeColumns == 0 ? 0
-      : channel->queue.try_dequeue_bulk(channel->consumerToken, std::back_inserter(history), wholeColumns);
+  const auto wholeColumns =
+      static_cast<std::size_t>(available) - static_cast<std::size_t>(available) % samplesPerColumn;
+  const std::size_t taken =
+      wholeColumns == 0
+          ? 0
+          : channel->queue.try_dequeue_bulk(channel->consumerToken, std::back_inserter(history), wholeColumns);
   pending.fetch_sub(static_cast<std::int64_t>(taken), std::memory_order_seq_cst);
   ClampWindow();
   return taken;

@@ -26,19 +26,19 @@ std::int32_t TruncateToInt32(double value) noexcept {
 
 std::int32_t Int32FromJson(const json& value, bool acceptBoolean) {
   switch (value.type()) {
-    case json::value_t::number_integer:
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
-    case json::value_t::number_unsigned:
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
-    case json::value_t::number_float:
-      return TruncateToInt32(value.get<double>());
-    case json::value_t::boolean:
-      if (acceptBoolean) {
-        return value.get<bool>() ? 1 : 0;
-      }
-      RaiseNotANumber(value);
-    default:
-      RaiseNotANumber(value);
+  case json::value_t::number_integer:
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
+  case json::value_t::number_unsigned:
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
+  case json::value_t::number_float:
+    return TruncateToInt32(value.get<double>());
+  case json::value_t::boolean:
+    if (acceptBoolean) {
+      return value.get<bool>() ? 1 : 0;
+    }
+    RaiseNotANumber(value);
+  default:
+    RaiseNotANumber(value);
   }
 }
 

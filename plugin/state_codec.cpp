@@ -118,26 +118,26 @@ void AppendScalar(std::vector<std::uint8_t>& out, const json& value) {
 // (and so its length) must not depend on whether a parameter value happens to fit a float32.
 void AppendMessagePack(std::vector<std::uint8_t>& out, const json& value) {
   switch (value.type()) {
-    case json::value_t::object:
-      AppendContainerHeader(out, value.size(), 0x80, 0xde);
-      for (const auto& [key, member] : value.items()) {
-        AppendScalar(out, json(key));
-        AppendMessagePack(out, member);
-      }
-      break;
-    case json::value_t::array:
-      AppendContainerHeader(out, value.size(), 0x90, 0xdc);
-      for (const json& element : value) {
-        AppendMessagePack(out, element);
-      }
-      break;
-    case json::value_t::number_float:
-      out.push_back(0xcb);
-      AppendBigEndian(out, std::bit_cast<std::uint64_t>(value.get<double>()), 8);
-      break;
-    default:
-      AppendScalar(out, value);
-      break;
+  case json::value_t::object:
+    AppendContainerHeader(out, value.size(), 0x80, 0xde);
+    for (const auto& [key, member] : value.items()) {
+      AppendScalar(out, json(key));
+      AppendMessagePack(out, member);
+    }
+    break;
+  case json::value_t::array:
+    AppendContainerHeader(out, value.size(), 0x90, 0xdc);
+    for (const json& element : value) {
+      AppendMessagePack(out, element);
+    }
+    break;
+  case json::value_t::number_float:
+    out.push_back(0xcb);
+    AppendBigEndian(out, std::bit_cast<std::uint64_t>(value.get<double>()), 8);
+    break;
+  default:
+    AppendScalar(out, value);
+    break;
   }
 }
 

@@ -33,9 +33,9 @@ DecodedMessagePack DecodeFirstMessagePackValue(std::span<const std::uint8_t> byt
 
 // A stored state, decoded and checked, ready to be stored in one go.
 struct DecodedState {
-  PluginSettings settings;    // the stored settings, or the defaults when they are out of range
-  nlohmann::json automation;  // every member named like a parameter holds a number
-  std::size_t end = 0;        // position in the chunk of the first byte after the document
+  PluginSettings settings;   // the stored settings, or the defaults when they are out of range
+  nlohmann::json automation; // every member named like a parameter holds a number
+  std::size_t end = 0;       // position in the chunk of the first byte after the document
 };
 
 // Decodes the document that starts at `startPos` of `chunk` and checks all of it: the settings' types, the

@@ -26,7 +26,8 @@ void CopyText(char8 (&field)[N], std::string_view text) noexcept {
 }
 
 void PutFourCharCode(uint8* target, std::int32_t code) noexcept {
-  for (int i = 0; i < 4; ++i) target[i] = static_cast<uint8>(static_cast<std::uint32_t>(code) >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    target[i] = static_cast<uint8>(static_cast<std::uint32_t>(code) >> (24 - 8 * i));
 }
 
 // The factory hosts currently hold, or null. Guarded by FactoryMutex: a host thread asking for the
@@ -45,7 +46,8 @@ std::mutex& CreationMutex() {
 
 void ForgetFactory(CPluginFactory* factory) {
   std::lock_guard lock(FactoryMutex());
-  if (currentFactory == factory) currentFactory = nullptr;
+  if (currentFactory == factory)
+    currentFactory = nullptr;
 }
 
 const PClassInfo2& OrvaneClassInfo() noexcept {
@@ -100,10 +102,12 @@ Steinberg::IPluginFactory* GetPluginFactory() {
   Steinberg::CPluginFactory* failed = nullptr;
   {
     std::lock_guard lock(FactoryMutex());
-    if (currentFactory != nullptr && currentFactory->TryAddRef()) return currentFactory;
+    if (currentFactory != nullptr && currentFactory->TryAddRef())
+      return currentFactory;
     // None yet, or the host released the last one: a new factory with the same class record.
     auto* created = new (std::nothrow) Steinberg::CPluginFactory(OrvaneFactoryInfo(), &ForgetFactory);
-    if (created == nullptr) return nullptr;
+    if (created == nullptr)
+      return nullptr;
     try {
       created->registerClass(OrvaneClassInfo(), &CreateInstance);
       currentFactory = created;
@@ -130,8 +134,8 @@ bool ModuleEntry(void*) {
 bool ModuleExit() {
   // Unpaired or repeated exits do nothing: the module holds no resource that outlives its factories.
   std::lock_guard lock(moduleMutex);
-  if (moduleEntries > 0) --moduleEntries;
+  if (moduleEntries > 0)
+    --moduleEntries;
   return true;
 }
-
 }

@@ -21,16 +21,23 @@ void AppendPath(cairo_t* context, const Path& path) {
   cairo_new_path(context);
   for (const PathElement& e : path.Elements()) {
     switch (e.verb) {
-    case PathVerb::MoveTo: cairo_move_to(context, e.x, e.y); break;
-    case PathVerb::LineTo: cairo_line_to(context, e.x, e.y); break;
+    case PathVerb::MoveTo:
+      cairo_move_to(context, e.x, e.y);
+      break;
+    case PathVerb::LineTo:
+      cairo_line_to(context, e.x, e.y);
+      break;
     case PathVerb::Arc:
-      if (e.newSubPath) cairo_new_sub_path(context);
+      if (e.newSubPath)
+        cairo_new_sub_path(context);
       if (e.clockwise)
         cairo_arc(context, e.x, e.y, e.radius, ToCairoRadians(e.startDegrees), ToCairoRadians(e.endDegrees));
       else
         cairo_arc_negative(context, e.x, e.y, e.radius, ToCairoRadians(e.startDegrees), ToCairoRadians(e.endDegrees));
       break;
-    case PathVerb::Close: cairo_close_path(context); break;
+    case PathVerb::Close:
+      cairo_close_path(context);
+      break;
     }
   }
 }
@@ -45,10 +52,14 @@ void AddStop(cairo_pattern_t* source, const ColorStop& stop, float opacity) {
 
 cairo_extend_t ToCairo(PatternExtend extend) noexcept {
   switch (extend) {
-  case PatternExtend::None: return CAIRO_EXTEND_NONE;
-  case PatternExtend::Pad: return CAIRO_EXTEND_PAD;
-  case PatternExtend::Reflect: return CAIRO_EXTEND_REFLECT;
-  case PatternExtend::Repeat: return CAIRO_EXTEND_REPEAT;
+  case PatternExtend::None:
+    return CAIRO_EXTEND_NONE;
+  case PatternExtend::Pad:
+    return CAIRO_EXTEND_PAD;
+  case PatternExtend::Reflect:
+    return CAIRO_EXTEND_REFLECT;
+  case PatternExtend::Repeat:
+    return CAIRO_EXTEND_REPEAT;
   }
   return CAIRO_EXTEND_PAD;
 }
@@ -58,7 +69,8 @@ cairo_pattern_t* CreateCairoGradient(const Pattern& pattern, float opacity) {
       pattern.mType == PatternType::Linear
           ? cairo_pattern_create_linear(pattern.mX1, pattern.mY1, pattern.mX2, pattern.mY2)
           : cairo_pattern_create_radial(pattern.mX1, pattern.mY1, 0.0, pattern.mX1, pattern.mY1, pattern.mRadius);
-  for (const ColorStop& stop : pattern.mStops) AddStop(gradient, stop, opacity);
+  for (const ColorStop& stop : pattern.mStops)
+    AddStop(gradient, stop, opacity);
   cairo_pattern_set_extend(gradient, ToCairo(pattern.mExtend));
   return gradient;
 }
@@ -77,18 +89,24 @@ void SetSource(cairo_t* context, const Pattern& pattern, float opacity) {
 
 cairo_line_cap_t ToCairo(LineCap cap) noexcept {
   switch (cap) {
-  case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-  case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
-  case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
+  case LineCap::Butt:
+    return CAIRO_LINE_CAP_BUTT;
+  case LineCap::Round:
+    return CAIRO_LINE_CAP_ROUND;
+  case LineCap::Square:
+    return CAIRO_LINE_CAP_SQUARE;
   }
   return CAIRO_LINE_CAP_BUTT;
 }
 
 cairo_line_join_t ToCairo(LineJoin join) noexcept {
   switch (join) {
-  case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
-  case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
-  case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+  case LineJoin::Miter:
+    return CAIRO_LINE_JOIN_MITER;
+  case LineJoin::Round:
+    return CAIRO_LINE_JOIN_ROUND;
+  case LineJoin::Bevel:
+    return CAIRO_LINE_JOIN_BEVEL;
   }
   return CAIRO_LINE_JOIN_MITER;
 }
@@ -122,30 +140,35 @@ void PaintStroke(cairo_t* context, const Path& path, const Pattern& pattern, flo
 
 void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
                RasterCache* cache) {
-  if (path.IsEmpty() || !Visible(opacity)) return;
+  if (path.IsEmpty() || !Visible(opacity))
+    return;
   // Solid polygons (bars, boxes) are cheap to fill directly; curves and gradients are worth keeping.
   const bool worthKeeping = pattern.mType != PatternType::Solid || path.HasArcs();
   const ShapeDrawing shape{&path, &pattern, opacity, false, 0.f, nullptr, options.mFillRule};
   const auto paint = [&shape](cairo_t* target) {
     PaintFill(target, *shape.path, *shape.pattern, shape.fillRule, shape.opacity);
   };
-  if (cache && worthKeeping && cache->Paint(context, shape, paint)) return;
+  if (cache && worthKeeping && cache->Paint(context, shape, paint))
+    return;
   paint(context);
 }
 
 void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
                  const StrokeOptions& options, float opacity, RasterCache* cache) {
-  if (path.IsEmpty() || !Visible(opacity) || !(thickness > 0.f)) return;
+  if (path.IsEmpty() || !Visible(opacity) || !(thickness > 0.f))
+    return;
   const ShapeDrawing shape{&path, &pattern, opacity, true, thickness, &options, FillRule::Winding};
   const auto paint = [&shape](cairo_t* target) {
     PaintStroke(target, *shape.path, *shape.pattern, shape.thickness, *shape.strokeOptions, shape.opacity);
   };
-  if (cache && cache->Paint(context, shape, paint)) return;
+  if (cache && cache->Paint(context, shape, paint))
+    return;
   paint(context);
 }
 
 void CairoText(cairo_t* context, const TextRun& run, float opacity) {
-  if (!run.font || run.text.empty() || !(run.size > 0.f) || !Visible(opacity)) return;
+  if (!run.font || run.text.empty() || !(run.size > 0.f) || !Visible(opacity))
+    return;
   cairo_save(context);
   if (run.angle != 0.f) {
     cairo_translate(context, run.box.MW(), run.box.MH());
@@ -167,7 +190,8 @@ void CairoText(cairo_t* context, const TextRun& run, float opacity) {
 }
 
 void CairoSvg(cairo_t* context, const SvgImage& svg, const Rect& box, float opacity) {
-  if (!svg.IsValid() || !Visible(opacity)) return;
+  if (!svg.IsValid() || !Visible(opacity))
+    return;
   cairo_save(context);
   if (opacity < 1.f) {
     cairo_push_group(context);

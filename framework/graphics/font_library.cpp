@@ -20,8 +20,10 @@ struct FreeTypeFace {
   std::vector<std::uint8_t> bytes;
 
   ~FreeTypeFace() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
+    if (face)
+      FT_Done_Face(face);
+    if (library)
+      FT_Done_FreeType(library);
   }
 };
 
@@ -43,20 +45,24 @@ FontFace::FontFace(cairo_font_face_t* face) : mFace(face) {
     cairo_font_extents_t extents{};
     cairo_scaled_font_extents(reference, &extents);
     const double total = extents.ascent + extents.descent;
-    if (total > 0.0) mBaselineFraction = extents.ascent / total;
+    if (total > 0.0)
+      mBaselineFraction = extents.ascent / total;
   }
 }
 
 FontFace::~FontFace() {
-  for (auto& [size, font] : mScaledFonts) cairo_scaled_font_destroy(font);
+  for (auto& [size, font] : mScaledFonts)
+    cairo_scaled_font_destroy(font);
   cairo_font_face_destroy(mFace);
 }
 
 std::unique_ptr<FontFace> FontFace::FromBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return nullptr;
+  if (bytes.empty())
+    return nullptr;
   auto state = std::make_unique<FreeTypeFace>();
   state->bytes.assign(bytes.begin(), bytes.end());
-  if (FT_Init_FreeType(&state->library) != 0) return nullptr;
+  if (FT_Init_FreeType(&state->library) != 0)
+    return nullptr;
   if (FT_New_Memory_Face(state->library, state->bytes.data(), static_cast<FT_Long>(state->bytes.size()), 0,
                          &state->face) != 0)
     return nullptr;
@@ -81,10 +87,12 @@ std::unique_ptr<FontFace> FontFace::SystemSans() {
 }
 
 cairo_scaled_font_t* FontFace::ScaledFont(double size) const {
-  if (auto found = mScaledFonts.find(size); found != mScaledFonts.end()) return found->second;
+  if (auto found = mScaledFonts.find(size); found != mScaledFonts.end())
+    return found->second;
   constexpr std::size_t kMaxCachedSizes = 32; // a handful of sizes are in use; never grow without bound
   if (mScaledFonts.size() >= kMaxCachedSizes) {
-    for (auto& [cachedSize, font] : mScaledFonts) cairo_scaled_font_destroy(font);
+    for (auto& [cachedSize, font] : mScaledFonts)
+      cairo_scaled_font_destroy(font);
     mScaledFonts.clear();
   }
   cairo_matrix_t fontMatrix;
@@ -102,9 +110,11 @@ cairo_scaled_font_t* FontFace::ScaledFont(double size) const {
 }
 
 double FontFace::AdvanceWidth(std::string_view utf8, double size) const {
-  if (utf8.empty() || !(size > 0.0)) return 0.0;
+  if (utf8.empty() || !(size > 0.0))
+    return 0.0;
   cairo_scaled_font_t* font = ScaledFont(size);
-  if (!font) return 0.0;
+  if (!font)
+    return 0.0;
   const std::string text = ValidUtf8(utf8);
   cairo_text_extents_t extents{};
   cairo_scaled_font_text_extents(font, text.c_str(), &extents);
@@ -116,16 +126,21 @@ FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::Load(const std::string& id, std::span<const std::uint8_t> bytes) {
   std::unique_ptr<FontFace> face = FontFace::FromBytes(bytes);
-  if (!face) return false;
-  if (mFirstId.empty()) mFirstId = id;
+  if (!face)
+    return false;
+  if (mFirstId.empty())
+    mFirstId = id;
   mFonts[id] = std::move(face);
   return true;
 }
 
 const FontFace* FontLibrary::Find(const std::string& id) const {
-  if (auto found = mFonts.find(id); found != mFonts.end()) return found->second.get();
-  if (auto first = mFonts.find(mFirstId); first != mFonts.end()) return first->second.get();
-  if (!mSystemFallback) mSystemFallback = FontFace::SystemSans();
+  if (auto found = mFonts.find(id); found != mFonts.end())
+    return found->second.get();
+  if (auto first = mFonts.find(mFirstId); first != mFonts.end())
+    return first->second.get();
+  if (!mSystemFallback)
+    mSystemFallback = FontFace::SystemSans();
   return mSystemFallback.get();
 }
 

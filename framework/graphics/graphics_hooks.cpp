@@ -8,7 +8,8 @@ namespace {
 void DestroyGraphics(IGraphics* graphics) noexcept { delete graphics; }
 
 void SetControlsFromParam(IGraphics* graphics, int paramIdx, double normalized) {
-  if (graphics) graphics->SetControlsFromParam(paramIdx, normalized);
+  if (graphics)
+    graphics->SetControlsFromParam(paramIdx, normalized);
 }
 
 } // namespace

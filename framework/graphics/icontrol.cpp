@@ -19,7 +19,8 @@ void IControl::OnPopupMenuSelection(PopupMenu*, int) {}
 void IControl::OnTextEntryCompletion(const char*, int) {}
 
 void IControl::OnMouseDblClick(float, float, const MouseModifiers&) {
-  if (GetParam()) SetValueToDefault(kAllValues);
+  if (GetParam())
+    SetValueToDefault(kAllValues);
 }
 
 void IControl::OnMouseOver(float, float, const MouseModifiers&) {
@@ -37,23 +38,27 @@ void IControl::OnMouseOut() {
 }
 
 void IControl::SetValue(double value, int valIdx) {
-  if (valIdx == 0 || valIdx == kAllValues) mValue = value;
+  if (valIdx == 0 || valIdx == kAllValues)
+    mValue = value;
 }
 
 double IControl::GetValue(int valIdx) const noexcept { return valIdx == 0 || valIdx == kAllValues ? mValue : 0.0; }
 
 void IControl::SetValueToDefault(int valIdx) {
   const IParam* param = GetParam();
-  if (!param) return;
+  if (!param)
+    return;
   SetValue(param->GetDefault(true), valIdx == kAllValues ? 0 : valIdx);
   SetDirty(true, valIdx);
 }
 
 void IControl::SetDirty(bool triggerAction, int) {
   mDirty = true;
-  if (!triggerAction) return;
+  if (!triggerAction)
+    return;
   mValue = std::clamp(mValue, 0.0, 1.0); // directly: the value is already the control's own
-  if (mGraphics && mParamIdx != kNoParameter) mGraphics->SendParameterValueFromControl(*this);
+  if (mGraphics && mParamIdx != kNoParameter)
+    mGraphics->SendParameterValueFromControl(*this);
   if (mActionFunc) {
     const IActionFunction action = mActionFunc; // the action may replace itself
     action(this);
@@ -71,7 +76,8 @@ void IControl::SetDisabled(bool disable) {
 }
 
 IParam* IControl::GetParam() const noexcept {
-  if (!mDelegate || mParamIdx == kNoParameter) return nullptr;
+  if (!mDelegate || mParamIdx == kNoParameter)
+    return nullptr;
   return mDelegate->GetParam(mParamIdx);
 }
 
@@ -82,9 +88,11 @@ void IControl::SetAnimation(IAnimationFunction func, double durationMs) {
 }
 
 double IControl::GetAnimationProgress() const noexcept {
-  if (!mAnimationFunc || !mGraphics) return 0.0;
+  if (!mAnimationFunc || !mGraphics)
+    return 0.0;
   const double elapsed = mGraphics->GetClock().NowMs() - mAnimationStartMs;
-  if (!(mAnimationDurationMs > 0.0)) return elapsed >= 0.0 ? 1.0 : 0.0; // a zero duration is over at once
+  if (!(mAnimationDurationMs > 0.0))
+    return elapsed >= 0.0 ? 1.0 : 0.0; // a zero duration is over at once
   return elapsed / mAnimationDurationMs;
 }
 

@@ -27,7 +27,8 @@ IGraphics::IGraphics(IEditorDelegate* delegate, int width, int height, std::uniq
 IGraphics::~IGraphics() { RemoveAllControls(); }
 
 void IGraphics::SetTarget(std::unique_ptr<DrawTarget> target) {
-  if (!target) return;
+  if (!target)
+    return;
   mTarget = std::move(target);
   mTarget->SetSize(mWidth, mHeight, mScale);
   mForceRedraw = true;
@@ -38,8 +39,10 @@ IControl* IGraphics::AttachControl(IControl* control, int tag) {
 }
 
 IControl* IGraphics::AttachControl(std::unique_ptr<IControl> control, int tag) {
-  if (!control) return nullptr;
-  if (tag != kNoTag && GetControlWithTag(tag)) return nullptr; // the refused control is deleted here
+  if (!control)
+    return nullptr;
+  if (tag != kNoTag && GetControlWithTag(tag))
+    return nullptr; // the refused control is deleted here
   IControl* attached = control.get();
   attached->SetGraphics(this, mDelegate);
   attached->SetTag(tag);
@@ -50,8 +53,8 @@ IControl* IGraphics::AttachControl(std::unique_ptr<IControl> control, int tag) {
 }
 
 IPanelControl* IGraphics::AttachBackgroundPanel(const Pattern& pattern) {
-  auto panel = std::make_unique<IPanelControl>(Rect{0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)},
-                                               pattern);
+  auto panel =
+      std::make_unique<IPanelControl>(Rect{0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)}, pattern);
   IPanelControl* attached = panel.get();
   attached->SetGraphics(this, mDelegate);
   mControls.insert(mControls.begin(), std::move(panel));
@@ -68,29 +71,35 @@ void IGraphics::RunAttachHooks(IControl& control) {
 }
 
 IControl* IGraphics::GetControlWithTag(int tag) const noexcept {
-  if (tag == kNoTag) return nullptr;
+  if (tag == kNoTag)
+    return nullptr;
   for (const auto& control : mControls)
-    if (control->GetTag() == tag) return control.get();
+    if (control->GetTag() == tag)
+      return control.get();
   return nullptr;
 }
 
 IControl* IGraphics::GetControl(int index) const noexcept {
-  if (index < 0 || index >= NControls()) return nullptr;
+  if (index < 0 || index >= NControls())
+    return nullptr;
   return mControls[static_cast<std::size_t>(index)].get();
 }
 
 void IGraphics::ForEachControlInGroup(const std::string& group, const std::function<void(IControl*)>& func) const {
   // By index: the function may attach controls.
   for (std::size_t i = 0; i < mControls.size(); ++i)
-    if (mControls[i]->GetGroup() == group) func(mControls[i].get());
+    if (mControls[i]->GetGroup() == group)
+      func(mControls[i].get());
 }
 
 void IGraphics::ForEachControl(const std::function<void(IControl*)>& func) const {
-  for (std::size_t i = 0; i < mControls.size(); ++i) func(mControls[i].get());
+  for (std::size_t i = 0; i < mControls.size(); ++i)
+    func(mControls[i].get());
 }
 
 void IGraphics::RemoveAllControls() {
-  if (mTextEntryControl && mServices.textEntry) mServices.textEntry->Close();
+  if (mTextEntryControl && mServices.textEntry)
+    mServices.textEntry->Close();
   mTextEntryControl = nullptr;
   EndGesture();
   mCapturedControl = nullptr;
@@ -99,9 +108,11 @@ void IGraphics::RemoveAllControls() {
 }
 
 void IGraphics::SetControlsFromParam(int paramIdx, double normalized) {
-  if (paramIdx < 0) return;
+  if (paramIdx < 0)
+    return;
   for (const auto& control : mControls) {
-    if (control->GetParamIdx() != paramIdx || control.get() == mCapturedControl) continue;
+    if (control->GetParamIdx() != paramIdx || control.get() == mCapturedControl)
+      continue;
     control->SetValue(normalized, 0);
     control->SetDirty(false);
   }

@@ -50,16 +50,20 @@ void IGraphics::DrawHorizontalLine(const Color& color, const Rect& bounds, float
 
 void IGraphics::PathFill(const Pattern& pattern, const FillOptions& options, const Blend* blend) {
   mTarget->Fill(DrawOp::PathFill, mPath, pattern, options, BlendWeight(blend));
-  if (!options.mPreserve) mPath.Clear();
+  if (!options.mPreserve)
+    mPath.Clear();
 }
 
 void IGraphics::PathStroke(const Pattern& pattern, float thickness, const StrokeOptions& options, const Blend* blend) {
-  if (!mPath.IsEmpty()) mTarget->Stroke(DrawOp::PathStroke, mPath, pattern, thickness, options, BlendWeight(blend));
-  if (!options.mPreserve) mPath.Clear();
+  if (!mPath.IsEmpty())
+    mTarget->Stroke(DrawOp::PathStroke, mPath, pattern, thickness, options, BlendWeight(blend));
+  if (!options.mPreserve)
+    mPath.Clear();
 }
 
 bool IGraphics::LoadFont(const std::string& fontId, const std::string& fileName) {
-  if (!mResources) return false;
+  if (!mResources)
+    return false;
   return LoadFont(fontId, mResources(fileName));
 }
 
@@ -68,12 +72,14 @@ bool IGraphics::LoadFont(const std::string& fontId, std::span<const std::uint8_t
 }
 
 SvgImage IGraphics::LoadSVG(const std::string& fileName, const char*, float dpi) {
-  if (!mResources) return {};
+  if (!mResources)
+    return {};
   return SvgDocument::Parse(mResources(fileName), dpi);
 }
 
 void IGraphics::DrawSVG(const SvgImage& svg, const Rect& bounds, const Blend* blend) {
-  if (svg.IsValid()) mTarget->Svg(svg, bounds, BlendWeight(blend));
+  if (svg.IsValid())
+    mTarget->Svg(svg, bounds, BlendWeight(blend));
 }
 
 const FontFace* IGraphics::FontFor(const TextStyle& style) const { return mFonts.Find(style.mFont); }
@@ -90,7 +96,8 @@ float IGraphics::MeasureText(const TextStyle& style, const char* text, Rect& bou
 }
 
 void IGraphics::DrawText(const TextStyle& style, const char* text, const Rect& bounds, const Blend* blend) {
-  if (!text || !*text) return;
+  if (!text || !*text)
+    return;
   TextRun run;
   run.text = ValidUtf8(text);
   run.font = FontFor(style);

@@ -5,11 +5,14 @@
 namespace iplug::igraphics {
 
 bool IGraphics::Frame() {
-  if (auto* editorDelegate = dynamic_cast<IGEditorDelegate*>(mDelegate)) editorDelegate->RunFrameStart();
+  if (auto* editorDelegate = dynamic_cast<IGEditorDelegate*>(mDelegate))
+    editorDelegate->RunFrameStart();
   RunAnimations();
   bool dirty = mForceRedraw;
-  for (std::size_t i = 0; i < mControls.size() && !dirty; ++i) dirty = mControls[i]->IsDirty();
-  if (!dirty) return false;
+  for (std::size_t i = 0; i < mControls.size() && !dirty; ++i)
+    dirty = mControls[i]->IsDirty();
+  if (!dirty)
+    return false;
   Draw();
   return true;
 }
@@ -19,7 +22,8 @@ void IGraphics::RunAnimations() {
   // copy of the function: an animation may end itself, start another or attach controls.
   for (std::size_t i = 0; i < mControls.size(); ++i) {
     IControl* control = mControls[i].get();
-    if (IAnimationFunction animation = control->GetAnimationFunction()) animation(control);
+    if (IAnimationFunction animation = control->GetAnimationFunction())
+      animation(control);
   }
 }
 
@@ -27,19 +31,22 @@ void IGraphics::Draw() {
   mTarget->BeginFrame();
   for (std::size_t i = 0; i < mControls.size(); ++i) {
     IControl* control = mControls[i].get();
-    if (control->IsHidden()) continue;
+    if (control->IsHidden())
+      continue;
     // A control must not inherit the path another one left behind.
     mPath.Clear();
     control->Draw(*this);
   }
   mPath.Clear();
   mTarget->EndFrame();
-  for (const auto& control : mControls) control->ClearDirty();
+  for (const auto& control : mControls)
+    control->ClearDirty();
   mForceRedraw = false;
 }
 
 void IGraphics::SetAllControlsDirty() {
-  for (const auto& control : mControls) control->SetDirty(false);
+  for (const auto& control : mControls)
+    control->SetDirty(false);
 }
 
 } // namespace iplug::igraphics

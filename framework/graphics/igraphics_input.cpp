@@ -15,31 +15,38 @@ bool TakesMouse(const IControl& control) noexcept {
 
 IControl* IGraphics::HitTest(float x, float y) const noexcept {
   for (auto it = mControls.rbegin(); it != mControls.rend(); ++it)
-    if (TakesMouse(**it) && (*it)->GetTargetRECT().Contains(x, y)) return it->get();
+    if (TakesMouse(**it) && (*it)->GetTargetRECT().Contains(x, y))
+      return it->get();
   return nullptr;
 }
 
 void IGraphics::BeginGesture(const IControl& control) {
   EndGesture();
-  if (!mDelegate || !control.GetParam()) return;
+  if (!mDelegate || !control.GetParam())
+    return;
   mGestureParamIdx = control.GetParamIdx();
   mDelegate->BeginInformHostOfParamChangeFromUI(mGestureParamIdx);
 }
 
 void IGraphics::EndGesture() {
-  if (mGestureParamIdx == kNoParameter) return;
+  if (mGestureParamIdx == kNoParameter)
+    return;
   const int paramIdx = mGestureParamIdx;
   mGestureParamIdx = kNoParameter;
-  if (mDelegate) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
+  if (mDelegate)
+    mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::SendParameterValueFromControl(const IControl& control) {
-  if (!mDelegate || !control.GetParam()) return;
+  if (!mDelegate || !control.GetParam())
+    return;
   const int paramIdx = control.GetParamIdx();
   const bool ownGesture = mGestureParamIdx != paramIdx;
-  if (ownGesture) mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
+  if (ownGesture)
+    mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
   mDelegate->SendParameterValueFromUI(paramIdx, control.GetValue(0));
-  if (ownGesture) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
+  if (ownGesture)
+    mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::OnMouseDown(float x, float y, const MouseModifiers& mod) {
@@ -48,11 +55,14 @@ void IGraphics::OnMouseDown(float x, float y, const MouseModifiers& mod) {
   mMouseDownX = mLastMouseX = x;
   mMouseDownY = mLastMouseY = y;
   IControl* control = HitTest(x, y);
-  if (!control) return;
+  if (!control)
+    return;
   // A right click on a parameter's control belongs to the framework's parameter menu, not to the control.
-  if (mod.R && control->GetParamIdx() != kNoParameter) return;
+  if (mod.R && control->GetParamIdx() != kNoParameter)
+    return;
   mCapturedControl = control;
-  if (control->GetParamIdx() != kNoParameter) BeginGesture(*control);
+  if (control->GetParamIdx() != kNoParameter)
+    BeginGesture(*control);
   control->OnMouseDown(x, y, mod);
 }
 
@@ -63,7 +73,8 @@ void IGraphics::OnMouseUp(float x, float y, const MouseModifiers& mod) {
   mLastMouseY = y;
   IControl* control = mCapturedControl;
   mCapturedControl = nullptr;
-  if (control) control->OnMouseUp(x, y, mod);
+  if (control)
+    control->OnMouseUp(x, y, mod);
   EndGesture();
 }
 
@@ -75,21 +86,26 @@ void IGraphics::OnMouseMove(float x, float y, const MouseModifiers& mod) {
   mLastMouseX = x;
   mLastMouseY = y;
   if (mCapturedControl) {
-    if (dX != 0.f || dY != 0.f) mCapturedControl->OnMouseDrag(x, y, dX, dY, mod);
+    if (dX != 0.f || dY != 0.f)
+      mCapturedControl->OnMouseDrag(x, y, dX, dY, mod);
     return;
   }
-  if (!mMouseOverEnabled) return;
+  if (!mMouseOverEnabled)
+    return;
   IControl* control = HitTest(x, y);
   if (control != mMouseOverControl) {
-    if (mMouseOverControl) mMouseOverControl->OnMouseOut();
+    if (mMouseOverControl)
+      mMouseOverControl->OnMouseOut();
     mMouseOverControl = control;
   }
-  if (control) control->OnMouseOver(x, y, mod);
+  if (control)
+    control->OnMouseOver(x, y, mod);
 }
 
 void IGraphics::OnMouseDblClick(float x, float y, const MouseModifiers& mod) {
   IControl* control = HitTest(x / mScale, y / mScale);
-  if (!control) return;
+  if (!control)
+    return;
   if (control->GetDblAsSingleClick()) {
     OnMouseDown(x, y, mod);
     return;
@@ -105,20 +121,25 @@ void IGraphics::OnMouseWheel(float x, float y, const MouseModifiers& mod, float 
   x /= mScale;
   y /= mScale;
   const float notches = std::trunc(movement / 120.f);
-  if (notches == 0.f) return;
-  if (IControl* control = HitTest(x, y)) control->OnMouseWheel(x, y, mod, notches);
+  if (notches == 0.f)
+    return;
+  if (IControl* control = HitTest(x, y))
+    control->OnMouseWheel(x, y, mod, notches);
 }
 
 void IGraphics::OnMouseLeftWindow() {
-  if (mCapturedControl) return; // the holder keeps the mouse until it is released
-  if (mMouseOverControl) mMouseOverControl->OnMouseOut();
+  if (mCapturedControl)
+    return; // the holder keeps the mouse until it is released
+  if (mMouseOverControl)
+    mMouseOverControl->OnMouseOut();
   mMouseOverControl = nullptr;
 }
 
 void IGraphics::ReleaseMouseCapture() {
   mCapturedControl = nullptr;
   EndGesture();
-  if (mCursorHidden) HideMouseCursor(false);
+  if (mCursorHidden)
+    HideMouseCursor(false);
 }
 
 void IGraphics::GetMouseDownPoint(float& x, float& y) const noexcept {

@@ -5,26 +5,36 @@
 namespace iplug::igraphics {
 
 void IGraphics::SetMouseCursor(MouseCursor cursor) {
-  if (mServices.cursor) mServices.cursor->SetCursor(cursor);
+  if (mServices.cursor)
+    mServices.cursor->SetCursor(cursor);
 }
 
 void IGraphics::SetMouseCursor(int cursorId) {
   switch (cursorId) {
-  case static_cast<int>(MouseCursor::IBeam): SetMouseCursor(MouseCursor::IBeam); break;
-  case static_cast<int>(MouseCursor::Hand): SetMouseCursor(MouseCursor::Hand); break;
-  default: SetMouseCursor(MouseCursor::Arrow); break;
+  case static_cast<int>(MouseCursor::IBeam):
+    SetMouseCursor(MouseCursor::IBeam);
+    break;
+  case static_cast<int>(MouseCursor::Hand):
+    SetMouseCursor(MouseCursor::Hand);
+    break;
+  default:
+    SetMouseCursor(MouseCursor::Arrow);
+    break;
   }
 }
 
 void IGraphics::HideMouseCursor(bool hide) {
   mCursorHidden = hide;
-  if (mServices.cursor) mServices.cursor->ShowCursor(!hide);
+  if (mServices.cursor)
+    mServices.cursor->ShowCursor(!hide);
 }
 
 void IGraphics::CreateTextEntry(IControl& control, const TextStyle& style, const Rect& bounds, const char* initialText,
                                 int valIdx) {
-  if (!mServices.textEntry) return;
-  if (mTextEntryControl) mServices.textEntry->Close();
+  if (!mServices.textEntry)
+    return;
+  if (mTextEntryControl)
+    mServices.textEntry->Close();
   mTextEntryControl = &control;
   mTextEntryValIdx = valIdx;
   mServices.textEntry->Open(TextEntryRequest{style, bounds, initialText ? initialText : ""},
@@ -35,14 +45,18 @@ void IGraphics::CreateTextEntry(IControl& control, const TextStyle& style, const
 void IGraphics::FinishTextEntry(std::optional<std::string> text) {
   IControl* control = mTextEntryControl;
   mTextEntryControl = nullptr;
-  if (!control) return;
+  if (!control)
+    return;
   control->SetDirty(false); // it drew nothing while its field was open
-  if (!text) return;
+  if (!text)
+    return;
   if (const IParam* param = control->GetParam()) {
     const std::optional<double> value = param->StringToValue(*text);
-    if (!value) return;
+    if (!value)
+      return;
     const double normalized = param->ToNormalized(*value);
-    if (normalized == control->GetValue(0)) return;
+    if (normalized == control->GetValue(0))
+      return;
     control->SetValue(normalized, 0);
     control->SetDirty(true);
     return;
@@ -63,7 +77,8 @@ void IGraphics::CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& 
 }
 
 bool IGraphics::OpenURL(const char* url, const char*, const char*, const char*) {
-  if (!url || !*url || !mServices.urls) return false;
+  if (!url || !*url || !mServices.urls)
+    return false;
   return mServices.urls->Open(url);
 }
 

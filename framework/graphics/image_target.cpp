@@ -18,13 +18,16 @@ ImageTarget::~ImageTarget() {
 }
 
 void ImageTarget::SetSize(int width, int height, float scale) {
-  if (!(scale > 0.f) || !std::isfinite(scale)) scale = 1.f;
+  if (!(scale > 0.f) || !std::isfinite(scale))
+    scale = 1.f;
   constexpr long kMaxPixels = 32767; // Cairo's largest image side
   int pixelWidth = static_cast<int>(std::clamp(std::lround(std::max(width, 1) * scale), 1L, kMaxPixels));
   int pixelHeight = static_cast<int>(std::clamp(std::lround(std::max(height, 1) * scale), 1L, kMaxPixels));
-  if (scale != mScale) mShapes.Clear();
+  if (scale != mScale)
+    mShapes.Clear();
   mScale = scale;
-  if (mSurface && pixelWidth == mPixelWidth && pixelHeight == mPixelHeight) return;
+  if (mSurface && pixelWidth == mPixelWidth && pixelHeight == mPixelHeight)
+    return;
   cairo_destroy(mContext);
   cairo_surface_destroy(mSurface);
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
@@ -64,7 +67,8 @@ void ImageTarget::Text(const TextRun& run, float opacity) { CairoText(mContext, 
 void ImageTarget::Svg(const SvgImage& svg, const Rect& box, float opacity) { CairoSvg(mContext, svg, box, opacity); }
 
 Color ImageTarget::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= mPixelWidth || y >= mPixelHeight) return kColorTransparent;
+  if (x < 0 || y < 0 || x >= mPixelWidth || y >= mPixelHeight)
+    return kColorTransparent;
   cairo_surface_flush(mSurface);
   const unsigned char* row = cairo_image_surface_get_data(mSurface) + y * cairo_image_surface_get_stride(mSurface);
   const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];

@@ -7,7 +7,8 @@ namespace iplug::igraphics {
 int OffscreenPlatform::ChooseItem(const PopupMenu& menu, float, float) {
   ++mMenusShown;
   mLastMenuTitle = menu.GetTitle();
-  if (mMenuChoices.empty()) return -1;
+  if (mMenuChoices.empty())
+    return -1;
   const int choice = mMenuChoices.front();
   mMenuChoices.pop_front();
   return choice;
@@ -27,7 +28,8 @@ void OffscreenPlatform::Cancel() { Finish(std::nullopt); }
 void OffscreenPlatform::Finish(std::optional<std::string> text) {
   // The callback may open a new field, so the current one is taken out first.
   TextEntryDone done = std::exchange(mDone, nullptr);
-  if (done) done(std::move(text));
+  if (done)
+    done(std::move(text));
 }
 
 bool OffscreenPlatform::Open(const std::string& url) {

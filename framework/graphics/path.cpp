@@ -22,12 +22,14 @@ void Path::LineTo(float x, float y) {
 }
 
 void Path::Arc(float cx, float cy, float r, float a1, float a2, bool clockwise) {
-  if (a1 == a2) return;
+  if (a1 == a2)
+    return;
   mElements.push_back({PathVerb::Arc, cx, cy, r, a1, a2, clockwise, false});
 }
 
 void Path::Close() {
-  if (!mElements.empty()) mElements.push_back({PathVerb::Close});
+  if (!mElements.empty())
+    mElements.push_back({PathVerb::Close});
 }
 
 void Path::Circle(float cx, float cy, float r) {
@@ -69,7 +71,8 @@ namespace {
 // Sweep in degrees, measured in the arc's own direction, as the renderer draws it.
 float SweepDegrees(const PathElement& arc) noexcept {
   float sweep = arc.clockwise ? arc.endDegrees - arc.startDegrees : arc.startDegrees - arc.endDegrees;
-  if (sweep < 0.f) sweep += 360.f * std::ceil(-sweep / 360.f);
+  if (sweep < 0.f)
+    sweep += 360.f * std::ceil(-sweep / 360.f);
   return sweep;
 }
 
@@ -93,7 +96,9 @@ Rect Path::Bounds() const {
   for (const PathElement& e : mElements) {
     switch (e.verb) {
     case PathVerb::MoveTo:
-    case PathVerb::LineTo: add(e.x, e.y); break;
+    case PathVerb::LineTo:
+      add(e.x, e.y);
+      break;
     case PathVerb::Arc: {
       // The end points, plus every straight up/right/down/left point the sweep passes.
       const float sweep = SweepDegrees(e);
@@ -110,7 +115,8 @@ Rect Path::Bounds() const {
       }
       break;
     }
-    case PathVerb::Close: break;
+    case PathVerb::Close:
+      break;
     }
   }
   return box;

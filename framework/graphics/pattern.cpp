@@ -5,7 +5,8 @@ namespace {
 
 // A gradient without stops paints nothing rather than leaving the pattern without a colour.
 std::vector<ColorStop> StopsOrTransparent(const std::vector<ColorStop>& stops) {
-  if (stops.empty()) return {ColorStop{kColorTransparent, 0.f}};
+  if (stops.empty())
+    return {ColorStop{kColorTransparent, 0.f}};
   return stops;
 }
 

@@ -30,9 +30,13 @@ public:
   const std::string& GetTitle() const noexcept { return mTitle; }
   int NItems() const noexcept { return static_cast<int>(mItems.size()); }
   // Null for an index out of range.
-  const Item* GetItem(int index) const noexcept { return InRange(index) ? &mItems[static_cast<std::size_t>(index)] : nullptr; }
+  const Item* GetItem(int index) const noexcept {
+    return InRange(index) ? &mItems[static_cast<std::size_t>(index)] : nullptr;
+  }
   // Empty for an index out of range.
-  std::string_view GetItemText(int index) const noexcept { return InRange(index) ? std::string_view(mItems[static_cast<std::size_t>(index)].mText) : std::string_view{}; }
+  std::string_view GetItemText(int index) const noexcept {
+    return InRange(index) ? std::string_view(mItems[static_cast<std::size_t>(index)].mText) : std::string_view{};
+  }
 
   // -1 while nothing is chosen.
   int GetChosenItemIdx() const noexcept { return mChosen; }

@@ -16,10 +16,12 @@ constexpr std::size_t kMaxSeenOnce = 4096;
 // FNV-1a over the values that decide what a shape looks like.
 class Hasher {
 public:
-  template <typename T> void Add(const T& value) noexcept {
+  template <typename T>
+  void Add(const T& value) noexcept {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    for (const unsigned char b : bytes) mHash = (mHash ^ b) * 1099511628211ull;
+    for (const unsigned char b : bytes)
+      mHash = (mHash ^ b) * 1099511628211ull;
   }
   std::uint64_t Value() const noexcept { return mHash; }
 
@@ -49,7 +51,8 @@ std::uint64_t HashOf(const ShapeDrawing& shape, const std::array<double, 6>& tra
     h.Add(stop.mColor.B);
     h.Add(stop.mOffset);
   }
-  for (const float f : {p.mX1, p.mY1, p.mX2, p.mY2, p.mRadius, shape.opacity, shape.thickness}) h.Add(f);
+  for (const float f : {p.mX1, p.mY1, p.mX2, p.mY2, p.mRadius, shape.opacity, shape.thickness})
+    h.Add(f);
   h.Add(shape.stroke);
   h.Add(static_cast<int>(shape.fillRule));
   if (shape.stroke && shape.strokeOptions) {
@@ -57,10 +60,12 @@ std::uint64_t HashOf(const ShapeDrawing& shape, const std::array<double, 6>& tra
     h.Add(o.mMiterLimit);
     h.Add(static_cast<int>(o.mCapOption));
     h.Add(static_cast<int>(o.mJoinOption));
-    for (const float d : o.mDash.mLengths) h.Add(d);
+    for (const float d : o.mDash.mLengths)
+      h.Add(d);
     h.Add(o.mDash.mOffset);
   }
-  for (const double d : transform) h.Add(d);
+  for (const double d : transform)
+    h.Add(d);
   return h.Value();
 }
 
@@ -77,7 +82,8 @@ std::array<int, 4> DeviceBox(cairo_t* context, const ShapeDrawing& shape) {
   }
   double xs[4] = {bounds.L, bounds.R, bounds.L, bounds.R};
   double ys[4] = {bounds.T, bounds.T, bounds.B, bounds.B};
-  for (int i = 0; i < 4; ++i) cairo_user_to_device(context, &xs[i], &ys[i]);
+  for (int i = 0; i < 4; ++i)
+    cairo_user_to_device(context, &xs[i], &ys[i]);
   const int left = static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - 2;
   const int top = static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - 2;
   const int right = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 2;
@@ -96,7 +102,8 @@ bool RasterCache::Entry::Matches(const ShapeDrawing& shape, const std::array<dou
 RasterCache::~RasterCache() { Clear(); }
 
 void RasterCache::Clear() {
-  for (auto& [hash, entry] : mEntries) cairo_surface_destroy(entry.image);
+  for (auto& [hash, entry] : mEntries)
+    cairo_surface_destroy(entry.image);
   mEntries.clear();
   mSeenOnce.clear();
   mPixels = 0;
@@ -113,11 +120,13 @@ void RasterCache::EvictUntilWithinBudget(std::int64_t incomingPixels) {
 }
 
 bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::function<void(cairo_t*)>& render) {
-  if (!shape.path || !shape.pattern || (shape.stroke && !shape.strokeOptions)) return false;
+  if (!shape.path || !shape.pattern || (shape.stroke && !shape.strokeOptions))
+    return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(context, &ctm);
   // Only a pixel-aligned, unrotated transform paints the image back 1:1.
-  if (ctm.xy != 0.0 || ctm.yx != 0.0 || ctm.x0 != std::round(ctm.x0) || ctm.y0 != std::round(ctm.y0)) return false;
+  if (ctm.xy != 0.0 || ctm.yx != 0.0 || ctm.x0 != std::round(ctm.x0) || ctm.y0 != std::round(ctm.y0))
+    return false;
   const std::array<double, 6> transform{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
   const std::uint64_t hash = HashOf(shape, transform);
   ++mUseCounter;
@@ -127,13 +136,15 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
     // First sighting: remember it, paint directly. Only shapes that come back are worth an image.
     auto [seen, inserted] = mSeenOnce.try_emplace(hash, mUseCounter);
     if (inserted) {
-      if (mSeenOnce.size() > kMaxSeenOnce) mSeenOnce.clear();
+      if (mSeenOnce.size() > kMaxSeenOnce)
+        mSeenOnce.clear();
       return false;
     }
     mSeenOnce.erase(seen);
     const std::array<int, 4> box = DeviceBox(context, shape);
     const std::int64_t pixels = static_cast<std::int64_t>(box[2]) * box[3];
-    if (box[2] <= 0 || box[3] <= 0 || pixels > kMaxEntryPixels) return false;
+    if (box[2] <= 0 || box[3] <= 0 || pixels > kMaxEntryPixels)
+      return false;
     EvictUntilWithinBudget(pixels);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box[2], box[3]);
     cairo_t* imageContext = cairo_create(image);
@@ -144,9 +155,10 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
     render(imageContext);
     cairo_destroy(imageContext);
     cairo_surface_flush(image);
-    Entry entry{*shape.path, *shape.pattern, shape.opacity, shape.stroke, shape.thickness,
-                shape.strokeOptions ? *shape.strokeOptions : StrokeOptions{}, shape.fillRule, transform, box, image,
-                mUseCounter};
+    Entry entry{*shape.path,    *shape.pattern,  shape.opacity,
+                shape.stroke,   shape.thickness, shape.strokeOptions ? *shape.strokeOptions : StrokeOptions{},
+                shape.fillRule, transform,       box,
+                image,          mUseCounter};
     mPixels += pixels;
     found = mEntries.insert_or_assign(hash, std::move(entry)).first;
   } else if (!found->second.Matches(shape, transform)) {

@@ -20,9 +20,9 @@ struct ShapeDrawing {
   const Pattern* pattern = nullptr;
   float opacity = 1.f;
   bool stroke = false;
-  float thickness = 0.f;                  // strokes
+  float thickness = 0.f;                        // strokes
   const StrokeOptions* strokeOptions = nullptr; // strokes
-  FillRule fillRule = FillRule::Winding;  // fills
+  FillRule fillRule = FillRule::Winding;        // fills
 };
 
 // Controls repaint the same arcs, rings and gradients every frame, and Cairo's stroker and gradient

@@ -12,8 +12,8 @@ void RecordingTarget::Fill(DrawOp op, const Path& path, const Pattern& pattern, 
   mCalls.push_back({op, path.Bounds(), pattern.GetColor(), {}, opacity, pattern.mType, 0.f});
 }
 
-void RecordingTarget::Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness,
-                             const StrokeOptions&, float opacity) {
+void RecordingTarget::Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness, const StrokeOptions&,
+                             float opacity) {
   mCalls.push_back({op, path.Bounds(), pattern.GetColor(), {}, opacity, pattern.mType, thickness});
 }
 

@@ -27,8 +27,10 @@ struct Rect {
 
   // Smallest rectangle enclosing both; an empty operand does not count.
   constexpr Rect Union(const Rect& other) const noexcept {
-    if (other.Empty()) return *this;
-    if (Empty()) return other;
+    if (other.Empty())
+      return *this;
+    if (Empty())
+      return other;
     return {std::min(L, other.L), std::min(T, other.T), std::max(R, other.R), std::max(B, other.B)};
   }
 

@@ -14,7 +14,8 @@ pid_t StartProgram(const std::string& program, const std::string& argument) {
   std::string argumentCopy = argument;
   char* const argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
   pid_t child = -1;
-  if (posix_spawnp(&child, programCopy.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  if (posix_spawnp(&child, programCopy.c_str(), nullptr, nullptr, argv, environ) != 0)
+    return -1;
   return child;
 }
 
@@ -30,9 +31,11 @@ void XdgUrlOpener::ReapFinished() noexcept {
 
 bool XdgUrlOpener::Open(const std::string& url) {
   ReapFinished();
-  if (url.empty() || url.front() == '-') return false;
+  if (url.empty() || url.front() == '-')
+    return false;
   const pid_t child = StartProgram(mProgram, url);
-  if (child < 0) return false;
+  if (child < 0)
+    return false;
   mChildren.push_back(child); // the UI thread never waits for the browser
   return true;
 }

@@ -8,10 +8,7 @@ inline thread_local bool inAudioCallback = false;
 
 // True on the thread that is inside the host's audio callback (the block's parameter changes and the
 // processing). There the plug-in may apply changes to its units directly: the audio thread is their consumer.
-inline bool InAudioCallback() noexcept
-{
-  return detail::inAudioCallback;
-}
+inline bool InAudioCallback() noexcept { return detail::inAudioCallback; }
 
 // audio thread: marks the calling thread as inside the audio callback while alive.
 class AudioCallbackScope {

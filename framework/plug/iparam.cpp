@@ -35,8 +35,8 @@ std::string_view TrimBlanks(std::string_view text) noexcept {
 } // namespace
 
 void IParam::Define(const char* newName, double newDefault, double newMin, double newMax, double newStep,
-                    const char* newLabel, int newFlags, const char* newGroup, const ShapeLinear&,
-                    int newUnitCode, DisplayFunc newDisplayFunc) {
+                    const char* newLabel, int newFlags, const char* newGroup, const ShapeLinear&, int newUnitCode,
+                    DisplayFunc newDisplayFunc) {
   name = newName ? newName : "";
   label = newLabel ? newLabel : "";
   group = newGroup ? newGroup : "";

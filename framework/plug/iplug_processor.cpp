@@ -34,10 +34,8 @@ ChannelIO ParseChannelIO(const std::string& text) {
 } // namespace
 
 IPlugProcessor::IPlugProcessor(const PluginConfig& config)
-    : inputChannels(ParseChannelIO(config.channelIO).inputs),
-      outputChannels(ParseChannelIO(config.channelIO).outputs),
-      latency(std::max(config.latency, 0)),
-      latencyLine(outputChannels, std::max(config.latency, 0)) {}
+    : inputChannels(ParseChannelIO(config.channelIO).inputs), outputChannels(ParseChannelIO(config.channelIO).outputs),
+      latency(std::max(config.latency, 0)), latencyLine(outputChannels, std::max(config.latency, 0)) {}
 
 IPlugProcessor::~IPlugProcessor() = default;
 

@@ -20,8 +20,7 @@ public:
 
   // audio thread: out[c][i] := in[c][i - latency]. `in` and `out` may be the same buffers. A null input
   // channel reads as silence, a null output channel is skipped; channels beyond the line's are silenced.
-  void Process(const double* const* in, int inChannels, double* const* out, int outChannels,
-               int nFrames) noexcept;
+  void Process(const double* const* in, int inChannels, double* const* out, int outChannels, int nFrames) noexcept;
   // audio thread: clears the lines (the bypass path starts from silence).
   void ClearFromAudioThread() noexcept;
 

@@ -40,9 +40,7 @@ int IntegerFactor(double low, double high) noexcept {
   return 0;
 }
 
-int Log2(int factor) noexcept {
-  return factor == 8 ? 3 : factor == 4 ? 2 : factor == 2 ? 1 : 0;
-}
+int Log2(int factor) noexcept { return factor == 8 ? 3 : factor == 4 ? 2 : factor == 2 ? 1 : 0; }
 
 } // namespace
 
@@ -62,8 +60,7 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
     throw std::invalid_argument("largest input length must be at least 1, got " + std::to_string(maxLength));
   }
   if (!std::isfinite(transitionBandPercent) || transitionBandPercent >= 100.0) {
-    throw std::invalid_argument("transition band must be finite and below 100 %, got " +
-                                Number(transitionBandPercent));
+    throw std::invalid_argument("transition band must be finite and below 100 %, got " + Number(transitionBandPercent));
   }
   if (!std::isfinite(stopBandAttenuationDb) || stopBandAttenuationDb <= 0.0 ||
       stopBandAttenuationDb > kMaxAttenuationDb) {
@@ -108,7 +105,7 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
   } else {
     halvers.reserve(static_cast<std::size_t>(stages));
     int length = maxLength + factor; // the input delay and an odd input held back add a little
-    long long delay = 0;              // in input samples
+    long long delay = 0;             // in input samples
     for (int s = stages - 1; s >= 0; --s) {
       const std::vector<double>& taps = filters[static_cast<std::size_t>(s)];
       if (s == 0 && taps.size() / 2 >= kFftBranchTaps) {

@@ -58,10 +58,10 @@ private:
   int maxInputLength = 1;
   int latency = 0;
   std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
-  std::vector<detail::DoublingStage> doublers; // up: host-side stage first
-  std::vector<detail::HalvingStage> halvers;   // down: highest rate first
-  detail::SampleDelay padding;                 // up: after the stages; down: before them
-  std::vector<double> result;                  // what `output` points at
+  std::vector<detail::DoublingStage> doublers;             // up: host-side stage first
+  std::vector<detail::HalvingStage> halvers;               // down: highest rate first
+  detail::SampleDelay padding;                             // up: after the stages; down: before them
+  std::vector<double> result;                              // what `output` points at
 };
 
 } // namespace r8b

@@ -50,8 +50,6 @@ const double* DoublingStage::Process(const double* in, int length) noexcept {
   return output.data();
 }
 
-void DoublingStage::Clear() noexcept {
-  std::fill(input.begin(), input.end(), 0.0);
-}
+void DoublingStage::Clear() noexcept { std::fill(input.begin(), input.end(), 0.0); }
 
 } // namespace r8b::detail

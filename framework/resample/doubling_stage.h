@@ -27,7 +27,7 @@ private:
   void RunBranch(Branch& branch, int length) noexcept;
 
   Branch branches[2];
-  int history;              // inputs kept between calls
+  int history; // inputs kept between calls
   int delay;
   std::vector<double> input; // history, then the new inputs
   std::vector<double> output;

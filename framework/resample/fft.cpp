@@ -32,13 +32,9 @@ Fft::Fft(int n) : size(n) {
   }
 }
 
-void Fft::Forward(double* re, double* im) const noexcept {
-  Run(re, im, forwardSines);
-}
+void Fft::Forward(double* re, double* im) const noexcept { Run(re, im, forwardSines); }
 
-void Fft::Inverse(double* re, double* im) const noexcept {
-  Run(re, im, inverseSines);
-}
+void Fft::Inverse(double* re, double* im) const noexcept { Run(re, im, inverseSines); }
 
 ORVANE_SIMD_CLONES
 void Fft::Run(double* re, double* im, const std::vector<double>& sines) const noexcept {

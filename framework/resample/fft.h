@@ -22,10 +22,10 @@ private:
   void Run(double* re, double* im, const std::vector<double>& sines) const noexcept;
 
   int size;
-  std::vector<int> swapPairs;           // bit-reversal permutation as index pairs
-  std::vector<double> cosines;          // per stage of length L: cos(2 pi j / L), j < L / 2, stages in order
-  std::vector<double> forwardSines;     // -sin of the same angles
-  std::vector<double> inverseSines;     // +sin
+  std::vector<int> swapPairs;       // bit-reversal permutation as index pairs
+  std::vector<double> cosines;      // per stage of length L: cos(2 pi j / L), j < L / 2, stages in order
+  std::vector<double> forwardSines; // -sin of the same angles
+  std::vector<double> inverseSines; // +sin
 };
 
 } // namespace r8b::detail

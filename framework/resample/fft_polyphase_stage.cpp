@@ -19,8 +19,8 @@ int PartitionLength(int branchLength) noexcept {
 
 // y += x a (complex, split arrays), and for halving also y += conj(x[-k]) b.
 ORVANE_SIMD_CLONES
-void MultiplyAccumulate(const double* xr, const double* xi, const double* ar, const double* ai, double* yr,
-                        double* yi, int size) noexcept {
+void MultiplyAccumulate(const double* xr, const double* xi, const double* ar, const double* ai, double* yr, double* yi,
+                        int size) noexcept {
   for (int k = 0; k < size; ++k) {
     yr[k] += xr[k] * ar[k] - xi[k] * ai[k];
     yi[k] += xr[k] * ai[k] + xi[k] * ar[k];
@@ -90,9 +90,7 @@ void FftPolyphaseStage::Prime() noexcept {
   handedOut = 0;
 }
 
-int FftPolyphaseStage::Delay() const noexcept {
-  return filterDelay + 2 * (blockLength - 1);
-}
+int FftPolyphaseStage::Delay() const noexcept { return filterDelay + 2 * (blockLength - 1); }
 
 void FftPolyphaseStage::Take(double oddOrOnly, double even) noexcept {
   const auto at = static_cast<std::size_t>(blockLength + fill);
@@ -122,8 +120,8 @@ void FftPolyphaseStage::RunBlock() noexcept {
     MultiplyAccumulate(inputRe.data() + slot, inputIm.data() + slot, aRe.data() + part, aIm.data() + part,
                        spectrumRe.data(), spectrumIm.data(), size);
     if (!doubling) {
-      MultiplyAccumulateMirrored(inputRe.data() + slot, inputIm.data() + slot, bRe.data() + part,
-                                 bIm.data() + part, spectrumRe.data(), spectrumIm.data(), size);
+      MultiplyAccumulateMirrored(inputRe.data() + slot, inputIm.data() + slot, bRe.data() + part, bIm.data() + part,
+                                 spectrumRe.data(), spectrumIm.data(), size);
     }
   }
   fft.Inverse(spectrumRe.data(), spectrumIm.data());

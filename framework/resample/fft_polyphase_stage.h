@@ -34,10 +34,10 @@ private:
   void Prime() noexcept;
 
   bool doubling;
-  int filterDelay;   // the filter's own delay, (taps - 1) / 2
-  int blockLength;   // new inputs (or pairs) per transform, and taps per partition
-  int partitions;    // partitions per branch
-  Fft fft;           // 2 x blockLength points
+  int filterDelay; // the filter's own delay, (taps - 1) / 2
+  int blockLength; // new inputs (or pairs) per transform, and taps per partition
+  int partitions;  // partitions per branch
+  Fft fft;         // 2 x blockLength points
   // Per partition p, at p x size: doubling a = (G0 + i G1) / size; halving a = (Bo - i Be) / (2 size),
   // b = (Bo + i Be) / (2 size), where G0 / Bo is branch 0's partition spectrum and G1 / Be branch 1's.
   std::vector<double> aRe, aIm, bRe, bIm;
@@ -45,12 +45,12 @@ private:
   std::vector<double> inputRe, inputIm;     // spectra of the latest `partitions` blocks, a ring
   int newest = 0;                           // ring slot of the latest block's spectrum
   std::vector<double> spectrumRe, spectrumIm;
-  int fill = 0;                             // samples (pairs) of the current block so far
-  double pending = 0.0;                     // halving: an even input waiting for its odd partner
+  int fill = 0;         // samples (pairs) of the current block so far
+  double pending = 0.0; // halving: an even input waiting for its odd partner
   bool hasPending = false;
-  std::vector<double> queue;                // outputs not yet handed out
+  std::vector<double> queue; // outputs not yet handed out
   int queued = 0;
-  int handedOut = 0;                        // outputs of the last call, dropped at the next
+  int handedOut = 0; // outputs of the last call, dropped at the next
 };
 
 } // namespace r8b::detail

@@ -87,9 +87,7 @@ std::vector<double> SharpLowpass(double halfPowerEdge, double stopEdge, double a
   const auto design = [&](double width) {
     return WindowedSinc(stopEdge - width / 2.0, KaiserLength(designDb, width), designDb, gain);
   };
-  const auto keepsEdge = [&](double width) {
-    return Magnitude(design(width), halfPowerEdge) >= kHalfPower * gain;
-  };
+  const auto keepsEdge = [&](double width) { return Magnitude(design(width), halfPowerEdge) >= kHalfPower * gain; };
   double narrow = (stopEdge - halfPowerEdge) * 0.5; // always keeps the edge
   // The transition starts no lower than 0.9 x the edge: the pass band stays flat up to there.
   double wide = std::min(stopEdge - 0.9 * halfPowerEdge, (stopEdge - halfPowerEdge) * 4.0);

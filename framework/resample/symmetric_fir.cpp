@@ -22,9 +22,7 @@ inline Vec Load(const double* p) noexcept {
   return v;
 }
 
-inline void Store(double* p, Vec v) noexcept {
-  std::memcpy(p, &v, sizeof v);
-}
+inline void Store(double* p, Vec v) noexcept { std::memcpy(p, &v, sizeof v); }
 
 // kTile outputs from x[0 .. kTile + length - 1). Tap pair i of output vector m reads x[8m + i] and
 // x[8m + length - 1 - i]; tap i + 8 reads what vector m + 1 (resp. m - 1) read for tap i. Walking the taps

@@ -28,29 +28,29 @@ inline constexpr Int32 kEffectMagic = 0x56737450;
 
 // The effect record: 192 bytes, align 8. The plug-in owns it from the entry call until effClose.
 struct AEffect {
-  Int32 magic;                               // kEffectMagic
+  Int32 magic; // kEffectMagic
   DispatcherProc dispatcher;
-  ProcessProc process;                       // deprecated accumulating process; null or distinct from replacing
-  SetParameterProc setParameter;             // any thread, normalised 0..1
-  GetParameterProc getParameter;             // any thread
-  Int32 numPrograms;                         // at least 1
+  ProcessProc process;           // deprecated accumulating process; null or distinct from replacing
+  SetParameterProc setParameter; // any thread, normalised 0..1
+  GetParameterProc getParameter; // any thread
+  Int32 numPrograms;             // at least 1
   Int32 numParams;
   Int32 numInputs;
   Int32 numOutputs;
-  Int32 flags;                               // EffectFlags
-  IntPtr resvd1;                             // reserved for the host: never touch
-  IntPtr resvd2;                             // reserved for the host: never touch
-  Int32 initialDelay;                        // latency in samples
-  Int32 realQualities;                       // deprecated, 0
-  Int32 offQualities;                        // deprecated, 0
-  float ioRatio;                             // deprecated, 1
-  void* object;                              // the plug-in instance; must be non-null
+  Int32 flags;         // EffectFlags
+  IntPtr resvd1;       // reserved for the host: never touch
+  IntPtr resvd2;       // reserved for the host: never touch
+  Int32 initialDelay;  // latency in samples
+  Int32 realQualities; // deprecated, 0
+  Int32 offQualities;  // deprecated, 0
+  float ioRatio;       // deprecated, 1
+  void* object;        // the plug-in instance; must be non-null
   void* user;
-  Int32 uniqueID;                            // four characters packed big-endian
+  Int32 uniqueID; // four characters packed big-endian
   Int32 version;
-  ProcessProc processReplacing;              // audio thread, required
-  ProcessDoubleProc processDoubleReplacing;  // audio thread, with kFlagCanDoubleReplacing
-  char future[56];                           // zero
+  ProcessProc processReplacing;             // audio thread, required
+  ProcessDoubleProc processDoubleReplacing; // audio thread, with kFlagCanDoubleReplacing
+  char future[56];                          // zero
 };
 
 enum EffectFlags : Int32 {
@@ -166,8 +166,7 @@ struct ERect {
 };
 
 // Packs four characters big-endian, as unique IDs are written.
-constexpr Int32 FourCharCode(char a, char b, char c, char d) noexcept
-{
+constexpr Int32 FourCharCode(char a, char b, char c, char d) noexcept {
   return static_cast<Int32>((static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |
                             (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |
                             (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |

@@ -17,8 +17,9 @@ constexpr std::size_t kMaxCanDoLength = 64;
 constexpr std::size_t kMaxTypedValueLength = 64;
 
 constexpr std::array<std::string_view, 7> kRefusedCanDos{
-    "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents", "sendVstEvents",
-    "sendVstMidiEvent", "sendVstMidiEvents",   "bypass",
+    "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents",
+    "sendVstEvents",    "sendVstMidiEvent",    "sendVstMidiEvents",
+    "bypass",
 };
 
 IntPtr CanDo(const char* feature) noexcept {
@@ -41,9 +42,15 @@ IntPtr ParamText(IPlugVST2& plugin, Int32 opcode, Int32 index, void* ptr) {
     return 0;
   }
   switch (opcode) {
-  case effGetParamName: CopyToHostBuffer(text, kMaxParamStrLen, param->Name()); break;
-  case effGetParamLabel: CopyToHostBuffer(text, kMaxParamStrLen, param->GetLabel()); break;
-  default: CopyToHostBuffer(text, kMaxParamStrLen, param->GetDisplayText(param->Value())); break;
+  case effGetParamName:
+    CopyToHostBuffer(text, kMaxParamStrLen, param->Name());
+    break;
+  case effGetParamLabel:
+    CopyToHostBuffer(text, kMaxParamStrLen, param->GetLabel());
+    break;
+  default:
+    CopyToHostBuffer(text, kMaxParamStrLen, param->GetDisplayText(param->Value()));
+    break;
   }
   return 0;
 }
@@ -72,10 +79,17 @@ IntPtr GetChunk(IPlugVST2& plugin, void* ptr) {
 IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt) {
   const iplug::PluginConfig& config = plugin.Config();
   switch (opcode) {
-  case effOpen: plugin.Open(); return 0;
-  case effSetProgram: plugin.SetProgram(value > INT32_MAX || value < 0 ? -1 : static_cast<int>(value)); return 0;
-  case effGetProgram: return plugin.CurrentProgram();
-  case effSetProgramName: plugin.SetCurrentProgramName(static_cast<const char*>(ptr)); return 0;
+  case effOpen:
+    plugin.Open();
+    return 0;
+  case effSetProgram:
+    plugin.SetProgram(value > INT32_MAX || value < 0 ? -1 : static_cast<int>(value));
+    return 0;
+  case effGetProgram:
+    return plugin.CurrentProgram();
+  case effSetProgramName:
+    plugin.SetCurrentProgramName(static_cast<const char*>(ptr));
+    return 0;
   case effGetProgramName:
     CopyToHostBuffer(static_cast<char*>(ptr), kMaxProgNameLen, plugin.ProgramName(plugin.CurrentProgram()));
     return 0;
@@ -86,35 +100,56 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
     return 1;
   case effGetParamLabel:
   case effGetParamDisplay:
-  case effGetParamName: return ParamText(plugin, opcode, index, ptr);
-  case effString2Parameter: return StringToParameter(plugin, index, static_cast<const char*>(ptr));
+  case effGetParamName:
+    return ParamText(plugin, opcode, index, ptr);
+  case effString2Parameter:
+    return StringToParameter(plugin, index, static_cast<const char*>(ptr));
   case effCanBeAutomated: {
     const iplug::IParam* param = plugin.ParamAt(index);
     return param != nullptr && param->CanAutomate() ? 1 : 0;
   }
-  case effSetSampleRate: plugin.SetHostSampleRate(opt); return 0;
-  case effSetBlockSize: plugin.SetHostBlockSize(value); return 0;
+  case effSetSampleRate:
+    plugin.SetHostSampleRate(opt);
+    return 0;
+  case effSetBlockSize:
+    plugin.SetHostBlockSize(value);
+    return 0;
   case effSetBlockSizeAndSampleRate:
     plugin.SetHostSampleRate(opt);
     plugin.SetHostBlockSize(value);
     return 0;
-  case effMainsChanged: plugin.SetMainsOn(value != 0); return 0;
-  case effGetChunk: return GetChunk(plugin, ptr);
-  case effSetChunk: plugin.SetChunk(ptr, value); return 0;
-  case effGetPlugCategory: return kPlugCategoryEffect;
-  case effGetEffectName: CopyToHostBuffer(static_cast<char*>(ptr), kMaxEffectNameLen, config.pluginName); return 1;
-  case effGetVendorString: CopyToHostBuffer(static_cast<char*>(ptr), kMaxVendorStrLen, config.makerName); return 1;
+  case effMainsChanged:
+    plugin.SetMainsOn(value != 0);
+    return 0;
+  case effGetChunk:
+    return GetChunk(plugin, ptr);
+  case effSetChunk:
+    plugin.SetChunk(ptr, value);
+    return 0;
+  case effGetPlugCategory:
+    return kPlugCategoryEffect;
+  case effGetEffectName:
+    CopyToHostBuffer(static_cast<char*>(ptr), kMaxEffectNameLen, config.pluginName);
+    return 1;
+  case effGetVendorString:
+    CopyToHostBuffer(static_cast<char*>(ptr), kMaxVendorStrLen, config.makerName);
+    return 1;
   case effGetProductString:
     CopyToHostBuffer(static_cast<char*>(ptr), kMaxProductStrLen, config.productName);
     return 1;
-  case effGetVendorVersion: return IPlugVST2::HostVersion(config.vendorVersion);
-  case effCanDo: return CanDo(static_cast<const char*>(ptr));
-  case effGetVstVersion: return kVstVersion;
-  case effSetProcessPrecision: return value == kProcessPrecision32 || value == kProcessPrecision64 ? 1 : 0;
+  case effGetVendorVersion:
+    return IPlugVST2::HostVersion(config.vendorVersion);
+  case effCanDo:
+    return CanDo(static_cast<const char*>(ptr));
+  case effGetVstVersion:
+    return kVstVersion;
+  case effSetProcessPrecision:
+    return value == kProcessPrecision32 || value == kProcessPrecision64 ? 1 : 0;
   // No editor window yet: hosts that ask anyway are told there is none.
   case effEditGetRect:
   case effEditOpen:
-  default: return 0;
+  default:
+    return 0;
   }
 }
 

@@ -2,8 +2,8 @@
 
 namespace iplug {
 
-vst2::AEffect* CreateVST2Effect(vst2::HostCallback hostCallback, VST2PluginFactory factory,
-                                std::mutex& creationLock, const char* presetName) noexcept {
+vst2::AEffect* CreateVST2Effect(vst2::HostCallback hostCallback, VST2PluginFactory factory, std::mutex& creationLock,
+                                const char* presetName) noexcept {
   if (hostCallback == nullptr || factory == nullptr)
     return nullptr;
   try {

@@ -14,7 +14,7 @@ using VST2PluginFactory = std::unique_ptr<IPlugVST2> (*)(vst2::HostCallback host
 // the plug-in under `creationLock` (construction only), then, on the calling thread, gives every preset
 // slot the plug-in's fresh state under `presetName`. Answers the plug-in's effect record, or null when the
 // callback is null, the host answers 0, or anything fails (nothing thrown escapes; the lock is released).
-vst2::AEffect* CreateVST2Effect(vst2::HostCallback hostCallback, VST2PluginFactory factory,
-                                std::mutex& creationLock, const char* presetName) noexcept;
+vst2::AEffect* CreateVST2Effect(vst2::HostCallback hostCallback, VST2PluginFactory factory, std::mutex& creationLock,
+                                const char* presetName) noexcept;
 
 } // namespace iplug

@@ -23,7 +23,8 @@ CPluginFactory::CPluginFactory(const PFactoryInfo& info, DestroyedCallback destr
     : factoryInfo(info), onDestroyed(destroyed) {}
 
 CPluginFactory::~CPluginFactory() {
-  if (onDestroyed != nullptr) onDestroyed(this);
+  if (onDestroyed != nullptr)
+    onDestroyed(this);
 }
 
 void CPluginFactory::registerClass(const PClassInfo2& info, CreateFunction create) {
@@ -33,13 +34,15 @@ void CPluginFactory::registerClass(const PClassInfo2& info, CreateFunction creat
 bool CPluginFactory::TryAddRef() noexcept {
   uint32 count = references.load(std::memory_order_relaxed);
   while (count > 0) {
-    if (references.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) return true;
+    if (references.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel))
+      return true;
   }
   return false;
 }
 
 tresult CPluginFactory::queryInterface(const TUID interfaceId, void** object) {
-  if (object == nullptr) return kInvalidArgument;
+  if (object == nullptr)
+    return kInvalidArgument;
   *object = nullptr;
   if (SameId(interfaceId, FUnknown::kIid) || SameId(interfaceId, IPluginFactory::kIid) ||
       SameId(interfaceId, IPluginFactory2::kIid) || SameId(interfaceId, IPluginFactory3::kIid)) {
@@ -54,12 +57,14 @@ uint32 CPluginFactory::addRef() { return references.fetch_add(1, std::memory_ord
 
 uint32 CPluginFactory::release() {
   const uint32 left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
+  if (left == 0)
+    delete this;
   return left;
 }
 
 tresult CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
-  if (info == nullptr) return kInvalidArgument;
+  if (info == nullptr)
+    return kInvalidArgument;
   *info = factoryInfo;
   return kResultOk;
 }
@@ -67,7 +72,8 @@ tresult CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
 int32 CPluginFactory::countClasses() { return static_cast<int32>(classes.size()); }
 
 tresult CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
-  if (info == nullptr || index < 0 || index >= countClasses()) return kInvalidArgument;
+  if (info == nullptr || index < 0 || index >= countClasses())
+    return kInvalidArgument;
   const PClassInfo2& source = classes[static_cast<std::size_t>(index)].info;
   *info = {};
   std::memcpy(info->cid, source.cid, sizeof(info->cid));
@@ -78,13 +84,15 @@ tresult CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
 }
 
 tresult CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
-  if (info == nullptr || index < 0 || index >= countClasses()) return kInvalidArgument;
+  if (info == nullptr || index < 0 || index >= countClasses())
+    return kInvalidArgument;
   *info = classes[static_cast<std::size_t>(index)].info;
   return kResultOk;
 }
 
 tresult CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
-  if (info == nullptr || index < 0 || index >= countClasses()) return kInvalidArgument;
+  if (info == nullptr || index < 0 || index >= countClasses())
+    return kInvalidArgument;
   const PClassInfo2& source = classes[static_cast<std::size_t>(index)].info;
   *info = {};
   std::memcpy(info->cid, source.cid, sizeof(info->cid));
@@ -100,13 +108,16 @@ tresult CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
 }
 
 tresult CPluginFactory::createInstance(FIDString cid, FIDString interfaceId, void** object) {
-  if (object == nullptr) return kInvalidArgument;
+  if (object == nullptr)
+    return kInvalidArgument;
   *object = nullptr;
-  if (cid == nullptr || interfaceId == nullptr) return kInvalidArgument;
+  if (cid == nullptr || interfaceId == nullptr)
+    return kInvalidArgument;
   const auto match = std::find_if(classes.begin(), classes.end(), [cid](const RegisteredClass& registered) {
     return std::memcmp(registered.info.cid, cid, sizeof(registered.info.cid)) == 0;
   });
-  if (match == classes.end() || match->create == nullptr) return kNoInterface;
+  if (match == classes.end() || match->create == nullptr)
+    return kNoInterface;
   FUnknown* instance = nullptr;
   try {
     instance = match->create(nullptr);
@@ -115,7 +126,8 @@ tresult CPluginFactory::createInstance(FIDString cid, FIDString interfaceId, voi
   } catch (...) {
     return kInternalError;
   }
-  if (instance == nullptr) return kInternalError;
+  if (instance == nullptr)
+    return kInternalError;
   const tresult result = instance->queryInterface(interfaceId, object);
   instance->release(); // the caller's reference is the one queryInterface added
   return result;

@@ -65,7 +65,7 @@ public:
   Steinberg::tresult canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
   Steinberg::uint32 getLatencySamples() override; // any thread
   Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup* setup) override;
-  Steinberg::tresult setProcessing(Steinberg::TBool state) override; // host or audio thread
+  Steinberg::tresult setProcessing(Steinberg::TBool state) override;      // host or audio thread
   Steinberg::tresult process(Steinberg::Vst::ProcessData* data) override; // audio thread
   Steinberg::uint32 getTailSamples() override;
 

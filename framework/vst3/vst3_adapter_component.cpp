@@ -26,7 +26,8 @@ bool ValidBusKind(Vst::MediaType type, Vst::BusDirection direction) noexcept {
 
 tresult VST3Adapter::getControllerClassId(TUID classId) {
   // One object is processor and controller: there is no separate controller class.
-  if (classId == nullptr) return kInvalidArgument;
+  if (classId == nullptr)
+    return kInvalidArgument;
   std::fill(classId, classId + 16, 0);
   return kNotImplemented;
 }
@@ -39,14 +40,14 @@ int32 VST3Adapter::getBusCount(Vst::MediaType type, Vst::BusDirection direction)
 }
 
 tresult VST3Adapter::getBusInfo(Vst::MediaType type, Vst::BusDirection direction, int32 index, Vst::BusInfo* info) {
-  if (info == nullptr || !IsAudioBus(type, direction, index)) return kInvalidArgument;
+  if (info == nullptr || !IsAudioBus(type, direction, index))
+    return kInvalidArgument;
   Vst::BusInfo& bus = *info;
   bus = {};
   bus.mediaType = Vst::kAudio;
   bus.direction = direction;
   bus.channelCount = 2;
-  Utf8ToUtf16(direction == Vst::kInput ? std::string_view("Stereo In") : std::string_view("Stereo Out"), bus.name,
-              128);
+  Utf8ToUtf16(direction == Vst::kInput ? std::string_view("Stereo In") : std::string_view("Stereo Out"), bus.name, 128);
   bus.busType = Vst::kMain;
   bus.flags = Vst::BusInfo::kDefaultActive;
   return kResultOk;
@@ -55,7 +56,8 @@ tresult VST3Adapter::getBusInfo(Vst::MediaType type, Vst::BusDirection direction
 tresult VST3Adapter::getRoutingInfo(Vst::RoutingInfo*, Vst::RoutingInfo*) { return kNotImplemented; }
 
 tresult VST3Adapter::activateBus(Vst::MediaType type, Vst::BusDirection direction, int32 index, TBool) {
-  if (!ValidBusKind(type, direction) || !IsAudioBus(type, direction, index)) return kInvalidArgument;
+  if (!ValidBusKind(type, direction) || !IsAudioBus(type, direction, index))
+    return kInvalidArgument;
   return kResultOk;
 }
 
@@ -64,19 +66,23 @@ tresult VST3Adapter::setActive(TBool state) {
 }
 
 tresult VST3Adapter::setState(IBStream* state) {
-  if (state == nullptr) return kInvalidArgument;
+  if (state == nullptr)
+    return kInvalidArgument;
   return Guarded([&] {
     ByteChunk bytes;
-    if (!ReadWholeStream(*state, bytes)) return kResultFalse;
+    if (!ReadWholeStream(*state, bytes))
+      return kResultFalse;
     return plug->SetState(bytes) ? kResultOk : kResultFalse;
   });
 }
 
 tresult VST3Adapter::getState(IBStream* state) {
-  if (state == nullptr) return kInvalidArgument;
+  if (state == nullptr)
+    return kInvalidArgument;
   return Guarded([&] {
     ByteChunk bytes;
-    if (!plug->GetState(bytes)) return kResultFalse;
+    if (!plug->GetState(bytes))
+      return kResultFalse;
     return WriteWholeChunk(*state, bytes) ? kResultOk : kResultFalse;
   });
 }

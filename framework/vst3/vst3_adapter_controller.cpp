@@ -27,13 +27,17 @@ tresult VST3Adapter::setControllerState(IBStream* state) { return state == nullp
 
 tresult VST3Adapter::getControllerState(IBStream* state) { return state == nullptr ? kInvalidArgument : kResultOk; }
 
-int32 VST3Adapter::getParameterCount() { return GuardedValue<int32>(0, [&] { return plug->GetParameterCount(); }); }
+int32 VST3Adapter::getParameterCount() {
+  return GuardedValue<int32>(0, [&] { return plug->GetParameterCount(); });
+}
 
 tresult VST3Adapter::getParameterInfo(int32 paramIndex, Vst::ParameterInfo* info) {
-  if (info == nullptr || paramIndex < 0 || paramIndex >= plug->GetParameterCount()) return kInvalidArgument;
+  if (info == nullptr || paramIndex < 0 || paramIndex >= plug->GetParameterCount())
+    return kInvalidArgument;
   return Guarded([&] {
     VST3ParamInfo source;
-    if (!plug->GetParamInfo(paramIndex, source)) return kInvalidArgument;
+    if (!plug->GetParamInfo(paramIndex, source))
+      return kInvalidArgument;
     *info = {};
     info->id = static_cast<Vst::ParamID>(source.id);
     Utf8ToUtf16(source.title, info->title, 128);
@@ -49,7 +53,8 @@ tresult VST3Adapter::getParameterInfo(int32 paramIndex, Vst::ParameterInfo* info
 }
 
 tresult VST3Adapter::getParamStringByValue(Vst::ParamID id, Vst::ParamValue normalized, Vst::String128 text) {
-  if (text == nullptr || !KnownParamId(id) || !std::isfinite(normalized)) return kInvalidArgument;
+  if (text == nullptr || !KnownParamId(id) || !std::isfinite(normalized))
+    return kInvalidArgument;
   return Guarded([&] {
     Utf8ToUtf16(plug->GetParamStringByValue(static_cast<int>(id), std::clamp(normalized, 0.0, 1.0)), text, 128);
     return kResultOk;
@@ -57,22 +62,26 @@ tresult VST3Adapter::getParamStringByValue(Vst::ParamID id, Vst::ParamValue norm
 }
 
 tresult VST3Adapter::getParamValueByString(Vst::ParamID id, TChar* text, Vst::ParamValue* normalized) {
-  if (text == nullptr || normalized == nullptr || !KnownParamId(id)) return kInvalidArgument;
+  if (text == nullptr || normalized == nullptr || !KnownParamId(id))
+    return kInvalidArgument;
   return Guarded([&] {
     const std::optional<double> value = plug->GetParamValueByString(static_cast<int>(id), Utf16ToUtf8(text, 128));
-    if (!value) return kResultFalse;
+    if (!value)
+      return kResultFalse;
     *normalized = *value;
     return kResultOk;
   });
 }
 
 Vst::ParamValue VST3Adapter::normalizedParamToPlain(Vst::ParamID id, Vst::ParamValue normalized) {
-  if (!KnownParamId(id)) return normalized;
+  if (!KnownParamId(id))
+    return normalized;
   return plug->NormalizedParamToPlain(static_cast<int>(id), normalized);
 }
 
 Vst::ParamValue VST3Adapter::plainParamToNormalized(Vst::ParamID id, Vst::ParamValue plain) {
-  if (!KnownParamId(id)) return plain;
+  if (!KnownParamId(id))
+    return plain;
   return plug->PlainParamToNormalized(static_cast<int>(id), plain);
 }
 
@@ -81,7 +90,8 @@ Vst::ParamValue VST3Adapter::getParamNormalized(Vst::ParamID id) {
 }
 
 tresult VST3Adapter::setParamNormalized(Vst::ParamID id, Vst::ParamValue value) {
-  if (!KnownParamId(id) || !std::isfinite(value)) return kInvalidArgument;
+  if (!KnownParamId(id) || !std::isfinite(value))
+    return kInvalidArgument;
   return plug->SetParamNormalized(static_cast<int>(id), std::clamp(value, 0.0, 1.0)) ? kResultOk : kInvalidArgument;
 }
 

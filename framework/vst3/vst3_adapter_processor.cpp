@@ -16,7 +16,8 @@ namespace {
 // An audio bus's channel pointers, or none when the host gave no usable bus.
 template <class Sample>
 Sample** ChannelsOf(const Vst::AudioBusBuffers* buses, int32 busCount) noexcept {
-  if (buses == nullptr || busCount < 1) return nullptr;
+  if (buses == nullptr || busCount < 1)
+    return nullptr;
   if constexpr (sizeof(Sample) == sizeof(double)) {
     return buses[0].channelBuffers64;
   } else {
@@ -29,22 +30,24 @@ int ChannelCountOf(const Vst::AudioBusBuffers* buses, int32 busCount) noexcept {
 }
 
 void SilenceFloat(float* const* outputs, int nOutputs, int frames) noexcept {
-  if (outputs == nullptr) return;
+  if (outputs == nullptr)
+    return;
   for (int c = 0; c < std::min(nOutputs, IPlugVST3::kMaxProcessChannels); ++c) {
-    if (outputs[c] != nullptr) std::fill(outputs[c], outputs[c] + frames, 0.0f);
+    if (outputs[c] != nullptr)
+      std::fill(outputs[c], outputs[c] + frames, 0.0f);
   }
 }
 
 } // namespace
 
-tresult VST3Adapter::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
-                                        Vst::SpeakerArrangement* outputs, int32 numOuts) {
+tresult VST3Adapter::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns, Vst::SpeakerArrangement* outputs,
+                                        int32 numOuts) {
   if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr)) {
     return kInvalidArgument;
   }
   // Stereo in, stereo out, nothing else: anything else is refused and the buses stay stereo.
-  const bool stereo = numIns == 1 && numOuts == 1 && inputs[0] == Vst::SpeakerArr::kStereo &&
-                      outputs[0] == Vst::SpeakerArr::kStereo;
+  const bool stereo =
+      numIns == 1 && numOuts == 1 && inputs[0] == Vst::SpeakerArr::kStereo && outputs[0] == Vst::SpeakerArr::kStereo;
   return stereo ? kResultTrue : kResultFalse;
 }
 
@@ -66,16 +69,22 @@ uint32 VST3Adapter::getLatencySamples() { return static_cast<uint32>(std::max(0,
 uint32 VST3Adapter::getTailSamples() { return getLatencySamples(); }
 
 tresult VST3Adapter::setupProcessing(Vst::ProcessSetup* setup) {
-  if (setup == nullptr) return kInvalidArgument;
-  if (setup->symbolicSampleSize != Vst::kSample32 && setup->symbolicSampleSize != Vst::kSample64) return kResultFalse;
+  if (setup == nullptr)
+    return kInvalidArgument;
+  if (setup->symbolicSampleSize != Vst::kSample32 && setup->symbolicSampleSize != Vst::kSample64)
+    return kResultFalse;
   // The conversion buffers are in use while processing runs: set-up waits until it stops.
-  if (plug->IsProcessing()) return kResultFalse;
+  if (plug->IsProcessing())
+    return kResultFalse;
   return Guarded([&] {
-    if (!plug->SetupProcessing(setup->sampleRate, setup->maxSamplesPerBlock)) return kResultFalse;
+    if (!plug->SetupProcessing(setup->sampleRate, setup->maxSamplesPerBlock))
+      return kResultFalse;
     sampleSize = setup->symbolicSampleSize;
     const auto frames = static_cast<std::size_t>(std::max(0, plug->BlockSize()));
-    for (auto& channel : floatInput) channel.assign(frames, 0.0);
-    for (auto& channel : floatOutput) channel.assign(frames, 0.0);
+    for (auto& channel : floatInput)
+      channel.assign(frames, 0.0);
+    for (auto& channel : floatOutput)
+      channel.assign(frames, 0.0);
     return kResultOk;
   });
 }
@@ -85,26 +94,31 @@ tresult VST3Adapter::setProcessing(TBool state) {
 }
 
 int VST3Adapter::CollectParamChanges(Vst::IParameterChanges* changes) noexcept {
-  if (changes == nullptr) return 0;
+  if (changes == nullptr)
+    return 0;
   const int32 queues = changes->getParameterCount();
   int count = 0;
   for (int32 q = 0; q < queues && count < kMaxParamChangesPerBlock; ++q) {
     Vst::IParamValueQueue* queue = changes->getParameterData(q);
-    if (queue == nullptr) continue;
+    if (queue == nullptr)
+      continue;
     const Vst::ParamID id = queue->getParameterId();
     const int32 points = queue->getPointCount();
-    if (points <= 0 || id > static_cast<Vst::ParamID>(std::numeric_limits<int>::max())) continue;
+    if (points <= 0 || id > static_cast<Vst::ParamID>(std::numeric_limits<int>::max()))
+      continue;
     int32 offset = 0;
     Vst::ParamValue value = 0;
     // The block is processed at one parameter state: the queue's last point is the value it ends with.
-    if (queue->getPoint(points - 1, &offset, &value) != kResultOk || !std::isfinite(value)) continue;
+    if (queue->getPoint(points - 1, &offset, &value) != kResultOk || !std::isfinite(value))
+      continue;
     paramChanges[static_cast<std::size_t>(count++)] = {static_cast<int>(id), std::clamp(value, 0.0, 1.0)};
   }
   return count;
 }
 
 tresult VST3Adapter::process(Vst::ProcessData* data) { // audio thread
-  if (data == nullptr) return kInvalidArgument;
+  if (data == nullptr)
+    return kInvalidArgument;
   try {
     const int nChanges = CollectParamChanges(data->inputParameterChanges);
     const std::span<const ParamChange> changes(paramChanges.data(), static_cast<std::size_t>(nChanges));
@@ -120,7 +134,8 @@ tresult VST3Adapter::process(Vst::ProcessData* data) { // audio thread
                     ChannelCountOf(data->outputs, data->numOutputs), frames, changes);
       return kResultOk;
     }
-    if (data->symbolicSampleSize != Vst::kSample32) return kInvalidArgument;
+    if (data->symbolicSampleSize != Vst::kSample32)
+      return kInvalidArgument;
     ProcessFloat(*data, nChanges);
     return kResultOk;
   } catch (...) {
@@ -139,8 +154,10 @@ void VST3Adapter::ProcessFloat(const Vst::ProcessData& data, int nChanges) noexc
 
   bool usable = piece > 0 && nInputs <= kMaxFloatChannels && nOutputs <= kMaxFloatChannels &&
                 (nInputs == 0 || inputs != nullptr) && (nOutputs == 0 || outputs != nullptr);
-  for (int c = 0; usable && c < nInputs; ++c) usable = inputs[c] != nullptr;
-  for (int c = 0; usable && c < nOutputs; ++c) usable = outputs[c] != nullptr;
+  for (int c = 0; usable && c < nInputs; ++c)
+    usable = inputs[c] != nullptr;
+  for (int c = 0; usable && c < nOutputs; ++c)
+    usable = outputs[c] != nullptr;
   if (!usable) {
     // Still hand over the parameter changes, then answer silence.
     plug->Process(nullptr, 0, nullptr, 0, 0, changes);
@@ -152,7 +169,8 @@ void VST3Adapter::ProcessFloat(const Vst::ProcessData& data, int nChanges) noexc
   double* out[kMaxFloatChannels] = {floatOutput[0].data(), floatOutput[1].data()};
   for (int offset = 0; offset < frames; offset += piece) {
     const int count = std::min(piece, frames - offset);
-    for (int c = 0; c < nInputs; ++c) std::copy_n(inputs[c] + offset, count, in[c]);
+    for (int c = 0; c < nInputs; ++c)
+      std::copy_n(inputs[c] + offset, count, in[c]);
     // Changes belong to the block's first piece only.
     plug->Process(in, nInputs, out, nOutputs, count, offset == 0 ? changes : std::span<const ParamChange>());
     for (int c = 0; c < nOutputs; ++c) {

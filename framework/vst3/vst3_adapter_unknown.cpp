@@ -29,7 +29,8 @@ VST3Adapter::VST3Adapter(std::unique_ptr<IPlugVST3> plugIn) : plug(std::move(plu
 }
 
 VST3Adapter::~VST3Adapter() {
-  if (componentHandler != nullptr) componentHandler->release();
+  if (componentHandler != nullptr)
+    componentHandler->release();
 }
 
 template <class Call>
@@ -40,17 +41,21 @@ void VST3Adapter::WithHandler(Call&& call) {
   {
     std::lock_guard lock(handlerMutex);
     handler = componentHandler;
-    if (handler != nullptr) handler->addRef();
+    if (handler != nullptr)
+      handler->addRef();
   }
-  if (handler == nullptr) return;
+  if (handler == nullptr)
+    return;
   call(*handler);
   handler->release();
 }
 
 tresult VST3Adapter::queryInterface(const TUID interfaceId, void** object) {
-  if (object == nullptr) return kInvalidArgument;
+  if (object == nullptr)
+    return kInvalidArgument;
   *object = nullptr;
-  if (interfaceId == nullptr) return kInvalidArgument;
+  if (interfaceId == nullptr)
+    return kInvalidArgument;
   if (SameId(interfaceId, FUnknown::kIid) || SameId(interfaceId, IPluginBase::kIid) ||
       SameId(interfaceId, Vst::IComponent::kIid)) {
     *object = static_cast<Vst::IComponent*>(this);
@@ -71,15 +76,18 @@ uint32 VST3Adapter::addRef() { return references.fetch_add(1, std::memory_order_
 
 uint32 VST3Adapter::release() {
   const uint32 left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
+  if (left == 0)
+    delete this;
   return left;
 }
 
 tresult VST3Adapter::initialize(FUnknown*) {
   // Hosts that see one object as component and controller may initialise it once as each.
-  if (initialized) return kResultOk;
+  if (initialized)
+    return kResultOk;
   return Guarded([&] {
-    if (!plug->Initialize()) return kResultFalse;
+    if (!plug->Initialize())
+      return kResultFalse;
     initialized = true;
     return kResultOk;
   });
@@ -88,10 +96,12 @@ tresult VST3Adapter::initialize(FUnknown*) {
 tresult VST3Adapter::terminate() {
   // Terminated as component and again as controller: the second call finds nothing left to do.
   return Guarded([&] {
-    if (initialized) plug->Terminate();
+    if (initialized)
+      plug->Terminate();
     initialized = false;
     std::lock_guard lock(handlerMutex);
-    if (componentHandler != nullptr) componentHandler->release();
+    if (componentHandler != nullptr)
+      componentHandler->release();
     componentHandler = nullptr;
     return kResultOk;
   });
@@ -100,9 +110,12 @@ tresult VST3Adapter::terminate() {
 tresult VST3Adapter::setComponentHandler(IComponentHandler* handler) {
   return Guarded([&] {
     std::lock_guard lock(handlerMutex);
-    if (handler == componentHandler) return kResultOk;
-    if (handler != nullptr) handler->addRef();
-    if (componentHandler != nullptr) componentHandler->release();
+    if (handler == componentHandler)
+      return kResultOk;
+    if (handler != nullptr)
+      handler->addRef();
+    if (componentHandler != nullptr)
+      componentHandler->release();
     componentHandler = handler;
     return kResultOk;
   });

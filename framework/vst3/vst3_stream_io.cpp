@@ -17,9 +17,12 @@ bool ReadWholeStream(IBStream& stream, ByteChunk& bytes) {
   while (true) {
     int32 read = 0;
     const tresult result = stream.read(buffer.data(), static_cast<int32>(buffer.size()), &read);
-    if (result != kResultOk && read <= 0) return result == kResultFalse; // kResultFalse: nothing more to read
-    if (read <= 0) return true;
-    if (read > static_cast<int32>(buffer.size()) || bytes.Size() + read > kMaxStateBytes) return false;
+    if (result != kResultOk && read <= 0)
+      return result == kResultFalse; // kResultFalse: nothing more to read
+    if (read <= 0)
+      return true;
+    if (read > static_cast<int32>(buffer.size()) || bytes.Size() + read > kMaxStateBytes)
+      return false;
     bytes.PutBytes(buffer.data(), read);
   }
 }
@@ -30,7 +33,8 @@ bool WriteWholeChunk(IBStream& stream, const ByteChunk& bytes) {
     int32 count = 0;
     const tresult result =
         stream.write(const_cast<std::uint8_t*>(bytes.GetData()) + written, bytes.Size() - written, &count);
-    if (result != kResultOk || count <= 0 || count > bytes.Size() - written) return false;
+    if (result != kResultOk || count <= 0 || count > bytes.Size() - written)
+      return false;
     written += count;
   }
   return true;

@@ -9,8 +9,7 @@ namespace {
 
 using tes::resources::FindResource;
 
-TEST(EmbeddedResources, FontsAreTrueTypeFiles)
-{
+TEST(EmbeddedResources, FontsAreTrueTypeFiles) {
   for (std::string_view name : {"Roboto-Regular", "Montserrat-Medium", "Abel-Regular", "forkawesome"}) {
     const auto bytes = FindResource(name);
     ASSERT_GT(bytes.size(), 1000u) << name;
@@ -22,16 +21,14 @@ TEST(EmbeddedResources, FontsAreTrueTypeFiles)
   }
 }
 
-TEST(EmbeddedResources, LogoIsSvg)
-{
+TEST(EmbeddedResources, LogoIsSvg) {
   const auto bytes = FindResource("TessaroLogo.svg");
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.rfind("<svg", 0), 0u);
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 }
 
-TEST(EmbeddedResources, UnknownNameIsEmpty)
-{
+TEST(EmbeddedResources, UnknownNameIsEmpty) {
   EXPECT_TRUE(FindResource("").empty());
   EXPECT_TRUE(FindResource("Roboto").empty());
   EXPECT_TRUE(FindResource("TessaroLogo").empty());

@@ -15,29 +15,22 @@ struct HctCase {
 };
 
 // Known colours: an out-of-gamut request solved on the gamut edge, greys and both ends of the tone scale.
-TEST(HctToArgb, KnownColours)
-{
+TEST(HctToArgb, KnownColours) {
   const HctCase cases[] = {
-    {235, 75, 75, 0xFF48C4FFu},
-    {0, 0, 0, 0xFF000000u},
-    {123, 80, 0, 0xFF000000u},
-    {0, 0, 100, 0xFFFFFFFFu},
-    {300, 120, 100, 0xFFFFFFFFu},
-    {0, 0, 50, 0xFF777777u},
+      {235, 75, 75, 0xFF48C4FFu}, {0, 0, 0, 0xFF000000u},       {123, 80, 0, 0xFF000000u},
+      {0, 0, 100, 0xFFFFFFFFu},   {300, 120, 100, 0xFFFFFFFFu}, {0, 0, 50, 0xFF777777u},
   };
   for (const auto& c : cases)
     EXPECT_EQ(HctToArgb(c.hue, c.chroma, c.tone), c.expected) << c.hue << " " << c.chroma << " " << c.tone;
 }
 
-TEST(HctToArgb, GreyIsTheSameForEveryHue)
-{
+TEST(HctToArgb, GreyIsTheSameForEveryHue) {
   const std::uint32_t grey = HctToArgb(0, 0, 50);
   for (double hue = 0; hue < 360; hue += 17)
     EXPECT_EQ(HctToArgb(hue, 0, 50), grey);
 }
 
-TEST(HctToArgb, HueWrapsAround)
-{
+TEST(HctToArgb, HueWrapsAround) {
   for (double tone : {30.0, 60.0, 90.0}) {
     EXPECT_EQ(HctToArgb(-125, 40, tone), HctToArgb(235, 40, tone));
     EXPECT_EQ(HctToArgb(0, 40, tone), HctToArgb(360, 40, tone));
@@ -45,8 +38,7 @@ TEST(HctToArgb, HueWrapsAround)
   }
 }
 
-TEST(SrgbTransfer, ChannelEncodingRoundsAndClamps)
-{
+TEST(SrgbTransfer, ChannelEncodingRoundsAndClamps) {
   EXPECT_EQ(ToSrgbChannel(100.0), 255);
   EXPECT_EQ(ToSrgbChannel(0.0), 0);
   EXPECT_EQ(ToSrgbChannel(150.0), 255);
@@ -55,8 +47,7 @@ TEST(SrgbTransfer, ChannelEncodingRoundsAndClamps)
     EXPECT_EQ(ToSrgbChannel(ToLinearChannel(code)), code);
 }
 
-TEST(SrgbTransfer, ChannelBoundariesLieBetweenCodes)
-{
+TEST(SrgbTransfer, ChannelBoundariesLieBetweenCodes) {
   const auto& boundaries = ChannelBoundaries();
   EXPECT_NEAR(boundaries[0], 0.015176349177441876, 1e-15);
   EXPECT_NEAR(boundaries[1], 0.045529047532325624, 1e-15);
@@ -67,8 +58,7 @@ TEST(SrgbTransfer, ChannelBoundariesLieBetweenCodes)
   }
 }
 
-double ToneOf(std::uint32_t argb)
-{
+double ToneOf(std::uint32_t argb) {
   const double y = 0.2126 * ToLinearChannel((argb >> 16) & 0xFF) + 0.7152 * ToLinearChannel((argb >> 8) & 0xFF) +
                    0.0722 * ToLinearChannel(argb & 0xFF);
   const double v = y / 100.0;
@@ -77,8 +67,7 @@ double ToneOf(std::uint32_t argb)
 
 // Over a grid of requests: the tone is kept within 8-bit quantisation, chroma never exceeds the request, and
 // an in-gamut colour keeps its hue.
-TEST(HctToArgb, KeepsToneAndNeverAddsChroma)
-{
+TEST(HctToArgb, KeepsToneAndNeverAddsChroma) {
   for (double hue = 0; hue < 360; hue += 15) {
     for (double chroma : {10.0, 40.0, 75.0, 120.0}) {
       for (double tone = 5; tone <= 95; tone += 10) {
@@ -97,8 +86,7 @@ TEST(HctToArgb, KeepsToneAndNeverAddsChroma)
 }
 
 // The viewing conditions adapt only partly to D65, so greys keep a trace of chroma (white about 2.87).
-TEST(Cam16FromArgb, GreysAreNearlyAchromaticAndHuesStayInRange)
-{
+TEST(Cam16FromArgb, GreysAreNearlyAchromaticAndHuesStayInRange) {
   for (std::uint32_t g : {0x00u, 0x40u, 0xBAu, 0xFFu}) {
     const auto cam = Cam16FromArgb(0xFF000000u | g << 16 | g << 8 | g);
     EXPECT_LT(cam.chroma, 3.0);
@@ -113,8 +101,7 @@ TEST(Cam16FromArgb, GreysAreNearlyAchromaticAndHuesStayInRange)
   EXPECT_EQ(Cam16FromArgb(0x00102030u).hue, Cam16FromArgb(0xFF102030u).hue); // alpha ignored
 }
 
-TEST(AngleBetween, IsStrictAndWraps)
-{
+TEST(AngleBetween, IsStrictAndWraps) {
   EXPECT_TRUE(AngleBetween(0.0, 0.5, 1.0));
   EXPECT_FALSE(AngleBetween(0.0, 1.5, 1.0));
   EXPECT_FALSE(AngleBetween(0.0, 1.0, 1.0));

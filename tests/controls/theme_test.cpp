@@ -14,15 +14,13 @@ using iplug::igraphics::kColorWhite;
 // Copied during static initialisation of this file: the palettes must already be built.
 const ControlStyle gStyleCopiedAtLoad = kButtonStyle;
 
-TEST(Themes, ConstantsAreBuiltBeforeTheirCopies)
-{
+TEST(Themes, ConstantsAreBuiltBeforeTheirCopies) {
   EXPECT_EQ(gStyleCopiedAtLoad.colors.colors, kDefaultTheme.colors);
   EXPECT_EQ(gStyleCopiedAtLoad.colors.colors[0], kColorWhite);
   EXPECT_NE(gStyleCopiedAtLoad.colors.colors[8], gStyleCopiedAtLoad.colors.colors[0]);
 }
 
-TEST(Themes, DefaultThemeIsTheBlueTheme)
-{
+TEST(Themes, DefaultThemeIsTheBlueTheme) {
   EXPECT_EQ(HctToArgb(235, 75, 75), 0xFF48C4FFu);
   EXPECT_EQ(kDefaultTheme.colors, kThemes[0].colors);
   EXPECT_FALSE(kDefaultTheme.dark);
@@ -30,8 +28,7 @@ TEST(Themes, DefaultThemeIsTheBlueTheme)
   EXPECT_EQ(kThemeNames[8], "gold (dark)");
 }
 
-TEST(Themes, PaletteInvariantsHoldForEveryTheme)
-{
+TEST(Themes, PaletteInvariantsHoldForEveryTheme) {
   for (std::size_t i = 0; i < kNumThemes; ++i) {
     const ThemeColors& theme = kThemes[i];
     EXPECT_EQ(theme.dark, i >= 4) << i;
@@ -50,8 +47,7 @@ TEST(Themes, PaletteInvariantsHoldForEveryTheme)
   }
 }
 
-TEST(Themes, AccentFollowsTheSeedHue)
-{
+TEST(Themes, AccentFollowsTheSeedHue) {
   // Blue, orange, green, pink, then the dark ones: the accent hue lands near the requested one.
   const double requested[kNumThemes] = {235, 60, 148, 355, 228, 326, 194, 32, 96};
   for (std::size_t i = 0; i < kNumThemes; ++i) {
@@ -62,19 +58,16 @@ TEST(Themes, AccentFollowsTheSeedHue)
   EXPECT_LT(kNeutralPalette.chroma, 10.0);
 }
 
-TEST(Themes, DarkPalettesAreDarkerInTheirFaces)
-{
+TEST(Themes, DarkPalettesAreDarkerInTheirFaces) {
   for (std::size_t i = 4; i < kNumThemes; ++i) {
     const Color face = kThemes[i].colors[0];
     EXPECT_LT(face.R + face.G + face.B, 3 * 80) << i;
   }
 }
 
-TEST(ControlStyles, ShareThePaletteFrameAndFade)
-{
-  for (const ControlStyle* style :
-       {&kButtonStyle, &kSwitchStyle, &kGainModeSwitchStyle, &kPopupStyle, &kScopeStyle, &kMeterStyle,
-        &kTabSelectorStyle}) {
+TEST(ControlStyles, ShareThePaletteFrameAndFade) {
+  for (const ControlStyle* style : {&kButtonStyle, &kSwitchStyle, &kGainModeSwitchStyle, &kPopupStyle, &kScopeStyle,
+                                    &kMeterStyle, &kTabSelectorStyle}) {
     EXPECT_EQ(style->colors.colors, kDefaultTheme.colors);
     EXPECT_EQ(style->frameThickness, 1.f);
     EXPECT_EQ(style->fadeMs, 150);

@@ -43,8 +43,8 @@ TEST(Amplifier, ClipsTheProductAtTheCeiling) {
     double expected; // with the ceiling at 0.5
   };
   const Case cases[] = {
-      {0.25, 1.0, 0.25}, {0.5, 1.0, 0.5},   {0.6, 1.0, 0.5},    {-0.6, 1.0, -0.5}, {2.0, 0.25, 0.5},
-      {2.0, 0.2, 0.4},   {-3.0, 0.125, -0.375}, {-8.0, 0.5, -0.5},  {0.0, 0.3, 0.0},   {1e300, 1.0, 0.5},
+      {0.25, 1.0, 0.25}, {0.5, 1.0, 0.5},       {0.6, 1.0, 0.5},   {-0.6, 1.0, -0.5}, {2.0, 0.25, 0.5},
+      {2.0, 0.2, 0.4},   {-3.0, 0.125, -0.375}, {-8.0, 0.5, -0.5}, {0.0, 0.3, 0.0},   {1e300, 1.0, 0.5},
   };
   const std::size_t n = std::size(cases);
   AmplifierRig rig(n);
@@ -116,8 +116,8 @@ TEST(Amplifier, OutputGainGlidesLikeTheSmoother) {
     std::size_t block;
     double target;
   };
-  const Step steps[] = {{0, 0.5}, {5, 2.0}, {6, std::numeric_limits<double>::quiet_NaN()},
-                        {7, std::numeric_limits<double>::infinity()}};
+  const Step steps[] = {
+      {0, 0.5}, {5, 2.0}, {6, std::numeric_limits<double>::quiet_NaN()}, {7, std::numeric_limits<double>::infinity()}};
   std::size_t step = 0;
   for (std::size_t block = 0; block < 30; ++block) {
     if (step < std::size(steps) && steps[step].block == block) {

@@ -126,15 +126,15 @@ TEST_P(DelayChange, TakesEffectAtTheNextBlockWithoutARamp) {
   EXPECT_EQ(next, Counting(41.0 - static_cast<double>(test.expectedDelay), 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DelayChange,
-    testing::Values(DelayChangeCase{"Shorten", 10, 20, SetDelaySamples{4}, 4},
-                    DelayChangeCase{"Lengthen", 4, 20, SetDelaySamples{10}, 10},
-                    DelayChangeCase{"AboveMaxIsClamped", 10, 20, SetDelaySamples{30}, 20},
-                    DelayChangeCase{"ZeroPassesStraightThrough", 10, 20, SetDelaySamples{0}, 0},
-                    DelayChangeCase{"OneChannel", 10, 20, SetChannelDelaySamples{0, 3}, 3},
-                    DelayChangeCase{"ChannelWithoutLineIsIgnored", 10, 20, SetChannelDelaySamples{5, 3}, 10}),
-    [](const testing::TestParamInfo<DelayChangeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DelayChange,
+                         testing::Values(DelayChangeCase{"Shorten", 10, 20, SetDelaySamples{4}, 4},
+                                         DelayChangeCase{"Lengthen", 4, 20, SetDelaySamples{10}, 10},
+                                         DelayChangeCase{"AboveMaxIsClamped", 10, 20, SetDelaySamples{30}, 20},
+                                         DelayChangeCase{"ZeroPassesStraightThrough", 10, 20, SetDelaySamples{0}, 0},
+                                         DelayChangeCase{"OneChannel", 10, 20, SetChannelDelaySamples{0, 3}, 3},
+                                         DelayChangeCase{"ChannelWithoutLineIsIgnored", 10, 20,
+                                                         SetChannelDelaySamples{5, 3}, 10}),
+                         [](const testing::TestParamInfo<DelayChangeCase>& info) { return info.param.name; });
 
 TEST(Delay, ChannelDelayChangesOnlyThatChannel) {
   Delay<double> delay(2, 5, 20);

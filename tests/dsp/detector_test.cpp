@@ -39,9 +39,9 @@ public:
         detector(&reductionVector, minAttack, {minAttack, lookahead}, hold, channels, maxFrames) {}
 
   struct Result {
-    std::vector<double> reduction;       // reduction factor per frame
-    Signal gain;                         // gain per output channel and frame
-    std::vector<std::size_t> appliedAt;  // frame at which each event took effect (its block's start)
+    std::vector<double> reduction;      // reduction factor per frame
+    Signal gain;                        // gain per output channel and frame
+    std::vector<std::size_t> appliedAt; // frame at which each event took effect (its block's start)
   };
 
   Result Run(const Signal& input, std::size_t blockFrames, const std::vector<Event>& events = {}) {
@@ -56,8 +56,7 @@ public:
       }
     };
     const auto after = [&](std::size_t first, std::size_t count) {
-      std::copy_n(reductionVector.begin(), count,
-                  result.reduction.begin() + static_cast<std::ptrdiff_t>(first));
+      std::copy_n(reductionVector.begin(), count, result.reduction.begin() + static_cast<std::ptrdiff_t>(first));
       // Beyond the block the vector holds 1.0.
       for (std::size_t j = count; j < maxFrames; ++j) {
         ASSERT_EQ(reductionVector[j], 1.0) << "frame " << j << " of the vector after a block of " << count;
@@ -197,13 +196,28 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"noise_stereo_odd_blocks", 31, 95, 70, 7, 2, 37, test::RandomSignal(3, 2, 4000, 4.0), {}},
         ModelCase{"attack_equals_lookahead", 30, 90, 90, 0, 2, 256, test::RandomSignal(4, 2, 4000, 2.0), {}},
         ModelCase{"attack_below_3", 1, 12, 2, 3, 2, 50, test::RandomSignal(5, 2, 2000, 2.0), {}},
-        ModelCase{"impulses_with_hold", 60, 120, std::nullopt, 40, 2, 100,
-                  test::Impulses(2, 5000, 300, 411, 3.0), {}},
-        ModelCase{"threshold_and_release_changes", 30, 75, 50, 5, 2, 64, test::RandomSignal(6, 2, 6000, 1.5),
-                  {{1000, SetThreshold<double>{0.5}}, {2000, SetReleaseSamples{2000}},
-                   {3500, SetThreshold<double>{1.2}}, {4200, SetReleaseSamples{0}}}},
-        ModelCase{"bursts_long_release", 40, 100, std::nullopt, 0, 2, 128,
-                  test::Bursts(2, 8000, 700, 900, 50.0, 3.0), {{0, SetReleaseSamples{3000}}}}),
+        ModelCase{"impulses_with_hold", 60, 120, std::nullopt, 40, 2, 100, test::Impulses(2, 5000, 300, 411, 3.0), {}},
+        ModelCase{"threshold_and_release_changes",
+                  30,
+                  75,
+                  50,
+                  5,
+                  2,
+                  64,
+                  test::RandomSignal(6, 2, 6000, 1.5),
+                  {{1000, SetThreshold<double>{0.5}},
+                   {2000, SetReleaseSamples{2000}},
+                   {3500, SetThreshold<double>{1.2}},
+                   {4200, SetReleaseSamples{0}}}},
+        ModelCase{"bursts_long_release",
+                  40,
+                  100,
+                  std::nullopt,
+                  0,
+                  2,
+                  128,
+                  test::Bursts(2, 8000, 700, 900, 50.0, 3.0),
+                  {{0, SetReleaseSamples{3000}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Below the threshold every reduction factor and gain is exactly 1.0 once the smoothing windows are full,
@@ -235,8 +249,10 @@ TEST(Detector, SteadyLimitingStaysExactAcrossAttackChanges) {
   Signal input = test::Silence(2, 3000);
   std::fill(input[1].begin(), input[1].end(), -2.0);
   const auto result = rig.Run(input, 50,
-                              {{400, SetAttackSamples{120}}, {1000, SetAttackSamples{33}},
-                               {1300, SetAttackSamples{77}}, {2100, SetAttackSamples{30}}});
+                              {{400, SetAttackSamples{120}},
+                               {1000, SetAttackSamples{33}},
+                               {1300, SetAttackSamples{77}},
+                               {2100, SetAttackSamples{30}}});
   for (std::size_t j = 400; j < result.reduction.size(); ++j) {
     ASSERT_EQ(result.reduction[j], 2.0) << "frame " << j;
   }
@@ -256,7 +272,7 @@ TEST(Detector, SinglePeakIsHeldAndSmoothedOnTime) {
   };
   const Case cases[] = {
       {384, 771, 384, 0, 2048, 1.0}, // the model's settings at 192 kHz
-      {30, 90, 45, 0, 64, 0.5},      {30, 90, 90, 25, 7, 1.0},  {30, 90, 30, 200, 1, 0.25},
+      {30, 90, 45, 0, 64, 0.5},      {30, 90, 90, 25, 7, 1.0}, {30, 90, 30, 200, 1, 0.25},
       {4, 9, 5, 2, 3, 1.0},          {1, 3, 2, 0, 1, 1.0},
   };
   for (const Case& c : cases) {
@@ -266,9 +282,9 @@ TEST(Detector, SinglePeakIsHeldAndSmoothedOnTime) {
     Signal input = test::Silence(2, peak + 12 * c.lookahead + c.hold + 500);
     input[1][peak] = -2.0 * c.threshold;
     DetectorRig rig(c.minAttack, c.lookahead, 0, 2, 2048);
-    const auto result = rig.Run(input, c.blockFrames,
-                                {{0, SetAttackSamples{c.attack}}, {0, SetHoldSamples{c.hold}},
-                                 {0, SetThreshold<double>{c.threshold}}});
+    const auto result =
+        rig.Run(input, c.blockFrames,
+                {{0, SetAttackSamples{c.attack}}, {0, SetHoldSamples{c.hold}}, {0, SetThreshold<double>{c.threshold}}});
     const auto& r = result.reduction;
     const std::size_t window = std::max<std::size_t>(c.attack / 3, 1);
     const std::size_t seen = peak + c.lookahead - c.attack;
@@ -459,8 +475,8 @@ TEST(Detector, HandlingAndProcessingAllocateNothing) {
   MultiChannelBuffer<double> out(2, 128);
   test::LoadFrames(input, 0, 128, in);
   test::AllocationGuard guard;
-  for (const Message& m : {Message{SetAttackSamples{60}}, Message{SetReleaseSamples{900}},
-                           Message{SetHoldSamples{20}}, Message{SetThreshold<double>{0.5}}}) {
+  for (const Message& m : {Message{SetAttackSamples{60}}, Message{SetReleaseSamples{900}}, Message{SetHoldSamples{20}},
+                           Message{SetThreshold<double>{0.5}}}) {
     rig.detector.HandleMessage(m);
     rig.detector.Process({128, &in, &out, nullptr});
   }

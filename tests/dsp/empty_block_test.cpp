@@ -69,8 +69,8 @@ void ExpectEmptyBlocksChangeNothing(const Make& make, const typename Protocol::M
 }
 
 TEST(EmptyBlock, DelayChangesNothing) {
-  ExpectEmptyBlocksChangeNothing<DelayProtocol>(
-      [] { return std::make_unique<Delay<double>>(kChannels, 10, 20); }, SetDelaySamples{17});
+  ExpectEmptyBlocksChangeNothing<DelayProtocol>([] { return std::make_unique<Delay<double>>(kChannels, 10, 20); },
+                                                SetDelaySamples{17});
 }
 
 TEST(EmptyBlock, GainChangesNothingAlsoNotTheGlide) {

@@ -37,9 +37,12 @@ double ExpectedGain(std::int32_t type, double sampleRate, double cutoff, double 
   const double omega = std::tan(std::numbers::pi * f / sampleRate) / std::tan(std::numbers::pi * cutoff / sampleRate);
   const double denominator = std::sqrt(1.0 + std::pow(omega, 4.0));
   switch (type) {
-  case kLowPass: return 1.0 / denominator;
-  case kHighPass: return omega * omega / denominator;
-  default: return omega / denominator;
+  case kLowPass:
+    return 1.0 / denominator;
+  case kHighPass:
+    return omega * omega / denominator;
+  default:
+    return omega / denominator;
   }
 }
 
@@ -63,15 +66,12 @@ TEST_P(StateVariableResponse, MatchesButterworth) {
   EXPECT_NEAR(MeasuredGain(filter, sampleRate, hz), ExpectedGain(type, sampleRate, cutoff, hz), 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StateVariableResponse,
-                         testing::Values(ResponseCase{kLowPass, 48000.0, 1000.0, 1000.0},
-                                         ResponseCase{kLowPass, 48000.0, 1000.0, 200.0},
-                                         ResponseCase{kLowPass, 48000.0, 1000.0, 6000.0},
-                                         ResponseCase{kLowPass, 8000.0, 20.0, 80.0},
-                                         ResponseCase{kHighPass, 48000.0, 1000.0, 1000.0},
-                                         ResponseCase{kHighPass, 48000.0, 1000.0, 250.0},
-                                         ResponseCase{kBandPass, 48000.0, 1000.0, 1000.0},
-                                         ResponseCase{kBandPass, 44100.0, 500.0, 3000.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateVariableResponse,
+    testing::Values(ResponseCase{kLowPass, 48000.0, 1000.0, 1000.0}, ResponseCase{kLowPass, 48000.0, 1000.0, 200.0},
+                    ResponseCase{kLowPass, 48000.0, 1000.0, 6000.0}, ResponseCase{kLowPass, 8000.0, 20.0, 80.0},
+                    ResponseCase{kHighPass, 48000.0, 1000.0, 1000.0}, ResponseCase{kHighPass, 48000.0, 1000.0, 250.0},
+                    ResponseCase{kBandPass, 48000.0, 1000.0, 1000.0}, ResponseCase{kBandPass, 44100.0, 500.0, 3000.0}));
 
 TEST(StateVariableFilter, ConstantInputSettles) {
   struct Case {

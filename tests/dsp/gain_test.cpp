@@ -102,8 +102,8 @@ TEST(FilteredSmoother, NewTargetMidGlideStartsFromTheLastValueWithoutAJump) {
 }
 
 TEST(FilteredSmoother, RateNotFiniteAndAboveZeroEndsGlidesAtOnce) {
-  for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity()}) {
+  for (const double rate :
+       {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     FilteredSmoother<double> smoother(rate);
     smoother.SetTarget(0.5);
     EXPECT_EQ(smoother.Next(), 0.5) << "rate " << rate;

@@ -29,9 +29,7 @@ constexpr std::size_t kBlock = 256;
 constexpr std::size_t kBlocks = 8;
 constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
 
-std::size_t CeilSamples(double samples) {
-  return static_cast<std::size_t>(std::ceil(samples));
-}
+std::size_t CeilSamples(double samples) { return static_cast<std::size_t>(std::ceil(samples)); }
 
 struct HandBuiltModel {
   std::size_t factor;
@@ -44,7 +42,7 @@ struct HandBuiltModel {
   LookAheadLimiter<double, double> limiter;
   MultiChannelBuffer<double> oversampled;
   MultiChannelBuffer<double> limited;
-  std::vector<double> curveHistory;  // every saturation curve value so far
+  std::vector<double> curveHistory;   // every saturation curve value so far
   std::vector<double> totalReduction; // delayed curve x the limiter's reduction, this block
   double threshold = 1.0;
   double drive = 0.1;
@@ -149,10 +147,13 @@ TEST_P(HalcyonStages, MatchesItsStagesBuiltByHand) {
   ASSERT_EQ(model.Factor(), hand.factor);
   EXPECT_EQ(model.Latency(), hand.latency);
 
-  const std::vector<Halcyon::Message> messages{
-      std::monostate{},         SetAttackSamples{c.attack},           SetReleaseSamples{release},
-      SetHoldSamples{hold},     SetThreshold<double>{threshold},      SetOutputGain<double>{outputGain},
-      SaturationAmount{c.saturationAmount}};
+  const std::vector<Halcyon::Message> messages{std::monostate{},
+                                               SetAttackSamples{c.attack},
+                                               SetReleaseSamples{release},
+                                               SetHoldSamples{hold},
+                                               SetThreshold<double>{threshold},
+                                               SetOutputGain<double>{outputGain},
+                                               SaturationAmount{c.saturationAmount}};
   const std::vector<LimiterProtocol::Message> scaled{
       SetAttackSamples{Scaled(c.attack, hand.factor)}, SetReleaseSamples{release * hand.factor},
       SetHoldSamples{hold * hand.factor}, SetThreshold<double>{threshold}, SetOutputGain<double>{outputGain}};
@@ -207,15 +208,13 @@ TEST_P(HalcyonStages, MatchesItsStagesBuiltByHand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RatesAndDeliveries, HalcyonStages,
-                         ::testing::Values(Case{22050, Delivery::Pushed, 100, 0.6},
-                                           Case{40000, Delivery::Pushed, 100, 0.6}, // edge above Nyquist
-                                           Case{44100, Delivery::Handled, 100, 1.0},
-                                           Case{48000, Delivery::Pushed, 100, 0.6},
-                                           Case{48000, Delivery::Handled, 120, 0.0},
-                                           Case{48000, Delivery::Handled, kHuge / 4 + 1, 0.3},
-                                           Case{96000, Delivery::Pushed, 150, 0.6},
-                                           Case{192000, Delivery::Handled, 100, 0.6}));
+INSTANTIATE_TEST_SUITE_P(
+    RatesAndDeliveries, HalcyonStages,
+    ::testing::Values(Case{22050, Delivery::Pushed, 100, 0.6},
+                      Case{40000, Delivery::Pushed, 100, 0.6}, // edge above Nyquist
+                      Case{44100, Delivery::Handled, 100, 1.0}, Case{48000, Delivery::Pushed, 100, 0.6},
+                      Case{48000, Delivery::Handled, 120, 0.0}, Case{48000, Delivery::Handled, kHuge / 4 + 1, 0.3},
+                      Case{96000, Delivery::Pushed, 150, 0.6}, Case{192000, Delivery::Handled, 100, 0.6}));
 
 TEST(Halcyon, AboveOneHundredKilohertzTheModelLimitsAtTheHostRate) {
   // Factor 1, both converters pass the signal through: the latency is the look-ahead alone,

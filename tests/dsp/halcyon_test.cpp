@@ -134,7 +134,10 @@ TEST(Halcyon, NothingPassesTheThresholdBeyondTheDownSamplersOvershoot) {
       }
       const double overshootDb = 20.0 * std::log10(peak / kThreshold);
       std::printf("rate %.0f signal %d: peak %.3f dB over the threshold\n", rate,
-                  signal == &sine ? 0 : signal == &noise ? 1 : 2, overshootDb);
+                  signal == &sine    ? 0
+                  : signal == &noise ? 1
+                                     : 2,
+                  overshootDb);
       EXPECT_LE(overshootDb, kAllowedOvershootDb) << "rate " << rate;
       EXPECT_GT(peak, kThreshold * 0.5) << "the model should limit, not mute";
     }
@@ -204,7 +207,7 @@ TEST(Halcyon, FillsTheOwnersVectorsForTheOversampledBlock) {
 
 TEST(Saturation, KneeStartsAtTheThresholdAndGrowsSoftly) {
   using tes::dsp::SaturatedLevel;
-  EXPECT_EQ(SaturatedLevel(1.0, 1.0, 2.4), 1.0); // u = 0: a curve value of exactly 1
+  EXPECT_EQ(SaturatedLevel(1.0, 1.0, 2.4), 1.0);  // u = 0: a curve value of exactly 1
   const double s = SaturatedLevel(2.0, 1.0, 2.4); // amount 1, u = 2.4
   EXPECT_NEAR(s, 1.0 + 32.76 / 78.84, 1e-12);
   EXPECT_NEAR(2.0 / s, 1.4129, 1e-4);

@@ -38,8 +38,7 @@ inline Signal RandomSignal(unsigned seed, std::size_t channels, std::size_t fram
 }
 
 // Isolated impulses of alternating sign, `spacing` frames apart, the first at `first`, on every channel.
-inline Signal Impulses(std::size_t channels, std::size_t frames, std::size_t first, std::size_t spacing,
-                       double peak) {
+inline Signal Impulses(std::size_t channels, std::size_t frames, std::size_t first, std::size_t spacing, double peak) {
   Signal signal = Silence(channels, frames);
   double sign = 1.0;
   for (std::size_t j = first; j < frames; j += spacing, sign = -sign) {
@@ -68,8 +67,8 @@ inline Signal Bursts(std::size_t channels, std::size_t frames, std::size_t on, s
   for (std::size_t c = 0; c < channels; ++c) {
     for (std::size_t j = 0; j < frames; ++j) {
       if (j % (on + off) < on) {
-        signal[c][j] = peak * std::sin(2.0 * std::numbers::pi * static_cast<double>(j) / period +
-                                       static_cast<double>(c));
+        signal[c][j] =
+            peak * std::sin(2.0 * std::numbers::pi * static_cast<double>(j) / period + static_cast<double>(c));
       }
     }
   }
@@ -95,9 +94,8 @@ using BlockHook = std::function<void(std::size_t first, std::size_t count)>;
 
 // Runs `unit` over `input` in blocks of `blockFrames` (the last one shorter): per block `beforeBlock`,
 // DrainMessages, Process, `afterBlock`. Returns `outputChannels` channels of output.
-inline Signal RunInBlocks(LimiterUnit& unit, const Signal& input, std::size_t blockFrames,
-                          std::size_t outputChannels, const BlockHook& beforeBlock = {},
-                          const BlockHook& afterBlock = {}) {
+inline Signal RunInBlocks(LimiterUnit& unit, const Signal& input, std::size_t blockFrames, std::size_t outputChannels,
+                          const BlockHook& beforeBlock = {}, const BlockHook& afterBlock = {}) {
   const std::size_t frames = input.empty() ? 0 : input[0].size();
   dsp::MultiChannelBuffer<double> in(input.size(), blockFrames);
   dsp::MultiChannelBuffer<double> out(outputChannels, blockFrames);

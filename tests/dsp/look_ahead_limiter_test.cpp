@@ -41,10 +41,9 @@ class LimiterRig {
 public:
   explicit LimiterRig(const Geometry& g)
       : reduction(kMaxFrames, 1.0),
-        limiter(std::make_unique<Detector>(&reduction, g.minAttack, std::pair{g.minAttack, g.lookahead}, 0,
-                                           g.channels, kMaxFrames),
-                std::make_unique<Amplifier>(g.channels, kMaxFrames, kRate), g.channels, kMaxFrames,
-                g.lookahead) {}
+        limiter(std::make_unique<Detector>(&reduction, g.minAttack, std::pair{g.minAttack, g.lookahead}, 0, g.channels,
+                                           kMaxFrames),
+                std::make_unique<Amplifier>(g.channels, kMaxFrames, kRate), g.channels, kMaxFrames, g.lookahead) {}
 
   std::vector<double> reduction;
   Limiter limiter;
@@ -157,24 +156,21 @@ TEST_P(LimiterAcrossSettings, NeverExceedsTheCeilingAndLeavesTheClipperNothingTo
       for (std::size_t j = 0; j < output[ch].size(); ++j) {
         ASSERT_LE(std::abs(output[ch][j]), ceiling) << "channel " << ch << " frame " << j;
         ASSERT_LE(std::abs(unclipped[ch][j]), ceiling * (1.0 + 1e-9)) << "channel " << ch << " frame " << j;
-        ASSERT_EQ(output[ch][j], std::clamp(unclipped[ch][j], -ceiling, ceiling))
-            << "channel " << ch << " frame " << j;
+        ASSERT_EQ(output[ch][j], std::clamp(unclipped[ch][j], -ceiling, ceiling)) << "channel " << ch << " frame " << j;
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, LimiterAcrossSettings,
-    ::testing::Values(
-        RangeCase{"shortest_attack", {48, 100}, {48, 0, 48, 1.0, 128}},
-        RangeCase{"longest_attack", {48, 100}, {100, 0, 48, 1.0, 128}},
-        RangeCase{"middle_attack_odd_blocks", {48, 100}, {73, 0, 500, 0.5, 77}},
-        RangeCase{"long_hold_long_release", {48, 100}, {60, 400, 5000, 0.7, 256}},
-        RangeCase{"instant_release", {48, 100}, {48, 0, 0, 0.9, 512}},
-        RangeCase{"tiny_windows", {2, 5}, {3, 1, 1, 0.25, 5}},
-        RangeCase{"model_geometry_at_192k", {384, 771}, {600, 96, 19200, 0.5, 512}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, LimiterAcrossSettings,
+                         ::testing::Values(RangeCase{"shortest_attack", {48, 100}, {48, 0, 48, 1.0, 128}},
+                                           RangeCase{"longest_attack", {48, 100}, {100, 0, 48, 1.0, 128}},
+                                           RangeCase{"middle_attack_odd_blocks", {48, 100}, {73, 0, 500, 0.5, 77}},
+                                           RangeCase{"long_hold_long_release", {48, 100}, {60, 400, 5000, 0.7, 256}},
+                                           RangeCase{"instant_release", {48, 100}, {48, 0, 0, 0.9, 512}},
+                                           RangeCase{"tiny_windows", {2, 5}, {3, 1, 1, 0.25, 5}},
+                                           RangeCase{"model_geometry_at_192k", {384, 771}, {600, 96, 19200, 0.5, 512}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With nothing to limit the output is the input, exactly, `lookahead` frames late: also across attack
 // changes, which retime the detector but must not disturb a unity gain.
@@ -224,9 +220,12 @@ TEST(LookAheadLimiter, AppliesPushedMessagesToBothPartsAtTheNextDrain) {
     Message message;
   };
   const Case cases[] = {
-      {"threshold", SetThreshold<double>{0.4}},   {"output gain", SetOutputGain<double>{0.5}},
-      {"attack", SetAttackSamples{90}},          {"release", SetReleaseSamples{3000}},
-      {"hold", SetHoldSamples{200}},             {"empty", std::monostate{}},
+      {"threshold", SetThreshold<double>{0.4}},
+      {"output gain", SetOutputGain<double>{0.5}},
+      {"attack", SetAttackSamples{90}},
+      {"release", SetReleaseSamples{3000}},
+      {"hold", SetHoldSamples{200}},
+      {"empty", std::monostate{}},
   };
   const Geometry geometry{48, 100};
   const Signal input = test::RandomSignal(41, 2, 4 * kMaxFrames, 2.0);
@@ -340,7 +339,7 @@ TEST(LookAheadLimiter, AudioPathAllocatesNothing) {
   MultiChannelBuffer<double> in(2, kMaxFrames);
   MultiChannelBuffer<double> out(2, kMaxFrames);
   test::LoadFrames(input, 0, kMaxFrames, in);
-  const Message messages[] = {SetAttackSamples{500}, SetReleaseSamples{9000}, SetHoldSamples{40},
+  const Message messages[] = {SetAttackSamples{500},      SetReleaseSamples{9000},    SetHoldSamples{40},
                               SetThreshold<double>{0.25}, SetOutputGain<double>{0.8}, std::monostate{}};
   test::AllocationGuard guard;
   for (int block = 0; block < 8; ++block) {

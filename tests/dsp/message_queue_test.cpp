@@ -153,7 +153,9 @@ TEST(MessageQueue, ConcurrentPushAndDrainKeepOrder) {
   });
   std::vector<std::size_t> seen;
   seen.reserve(kCount);
-  const auto drain = [&] { queue.Drain([&](const Message& m) { seen.push_back(std::get<SetAttackSamples>(m).samples); }); };
+  const auto drain = [&] {
+    queue.Drain([&](const Message& m) { seen.push_back(std::get<SetAttackSamples>(m).samples); });
+  };
   while (!done) {
     drain();
   }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 #include <limits>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 namespace tes::dsp {
 namespace {

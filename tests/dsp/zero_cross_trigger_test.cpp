@@ -62,7 +62,8 @@ std::vector<SignalCase> Signals() {
   std::mt19937 random(7);
   std::normal_distribution<double> noise(0.0, 0.3);
   const auto sine = [](double hz, double offset) {
-    return [=](std::size_t i) { return offset + std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kRate); };
+    return
+        [=](std::size_t i) { return offset + std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kRate); };
   };
   return {
       {"Silence", std::vector<double>(4800, 0.0)},
@@ -92,7 +93,9 @@ TEST(ZeroCrossTrigger, ResetStartsAFreshSearch) {
 
 TEST(ZeroCrossTrigger, SignalThatStaysPositiveHasNoCrossing) {
   ZeroCrossTrigger trigger(kRate, 20.0, 0.001, 0.0001);
-  Feed(trigger, Generate(9600, [](std::size_t i) { return std::sin(2.0 * std::numbers::pi * 50.0 * static_cast<double>(i) / kRate); }));
+  Feed(trigger, Generate(9600, [](std::size_t i) {
+         return std::sin(2.0 * std::numbers::pi * 50.0 * static_cast<double>(i) / kRate);
+       }));
   ASSERT_TRUE(trigger.LastCrossing().has_value());
   trigger.Reset();
   EXPECT_FALSE(trigger.LastCrossing().has_value());
@@ -146,8 +149,8 @@ TEST(ZeroCrossTrigger, SetSampleRateFollowsTheNewRateAndKeepsTheHoldLength) {
   trigger.Process(0.0);
   EXPECT_TRUE(trigger.IsQuiet());
 
-  const std::vector<double> signal =
-      Generate(19200, [](std::size_t i) { return std::sin(2.0 * std::numbers::pi * 40.0 * static_cast<double>(i) / 96000.0); });
+  const std::vector<double> signal = Generate(
+      19200, [](std::size_t i) { return std::sin(2.0 * std::numbers::pi * 40.0 * static_cast<double>(i) / 96000.0); });
   trigger.Reset();
   EXPECT_EQ(Feed(trigger, signal), LastFallingEdge(signal, 96000.0, 20.0));
 }

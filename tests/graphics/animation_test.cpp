@@ -77,7 +77,8 @@ TEST_F(AnimationTest, AnEndActionMayStartTheNextAnimation) {
   auto* c = static_cast<ProbeControl*>(g.AttachControl(new ProbeControl(Rect{0.f, 0.f, 10.f, 10.f})));
   int chained = 0;
   c->SetAnimationEndAction([&](IControl* self) {
-    if (chained++ == 0) self->SetAnimation(FadeStep, 10.0);
+    if (chained++ == 0)
+      self->SetAnimation(FadeStep, 10.0);
   });
   c->SetAnimation(FadeStep, 10.0);
   clock.AdvanceMs(11.0);

@@ -27,7 +27,8 @@ TEST(EmbeddedResourcesScene, TextInEachFontAndTheLogo) {
   IGraphics g(nullptr, 360, 200);
   g.SetResourceLookup(tes::resources::FindResource);
   const char* fonts[] = {"Roboto-Regular", "Montserrat-Medium", "Abel-Regular", "forkawesome"};
-  for (const char* font : fonts) ASSERT_TRUE(g.LoadFont(font, font)) << font;
+  for (const char* font : fonts)
+    ASSERT_TRUE(g.LoadFont(font, font)) << font;
   const SvgImage logo = g.LoadSVG("TessaroLogo.svg");
   ASSERT_TRUE(logo.IsValid());
 

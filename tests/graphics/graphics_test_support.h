@@ -24,7 +24,8 @@ inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 class FakeDelegate : public IGEditorDelegate {
 public:
   explicit FakeDelegate(int paramCount = 2) : IGEditorDelegate(paramCount) {
-    for (int i = 0; i < paramCount; ++i) GetParam(i)->Define("gain", 0.0, -20.0, 20.0, 0.1, "dB");
+    for (int i = 0; i < paramCount; ++i)
+      GetParam(i)->Define("gain", 0.0, -20.0, 20.0, 0.1, "dB");
   }
 
   std::vector<std::string> events;
@@ -37,7 +38,9 @@ public:
   }
 
 protected:
-  void BeginInformHostOfParamChange(int paramIdx) override { events.push_back("host begin " + std::to_string(paramIdx)); }
+  void BeginInformHostOfParamChange(int paramIdx) override {
+    events.push_back("host begin " + std::to_string(paramIdx));
+  }
   void InformHostOfParamChange(int paramIdx, double normalized) override {
     events.push_back("host perform " + std::to_string(paramIdx) + " " + std::to_string(normalized));
   }
@@ -60,7 +63,8 @@ public:
   int* destroyed = nullptr;
 
   ~ProbeControl() override {
-    if (destroyed) ++*destroyed;
+    if (destroyed)
+      ++*destroyed;
   }
 
   void OnInit() override { calls.push_back(GetUI() ? "init with graphics" : "init without graphics"); }

@@ -31,7 +31,8 @@ TEST_F(InputTest, DownCapturesDragsCarryNonZeroDeltasAndUpEndsCapture) {
   g.OnMouseMove(120.f, 20.f, left); // over another control: still the holder's drag
   EXPECT_FLOAT_EQ(knob->lastDX, 108.f);
   g.OnMouseUp(120.f, 20.f, left);
-  EXPECT_EQ(knob->calls, (std::vector<std::string>{"init with graphics", "resize", "rescale", "down", "drag", "drag", "up"}));
+  EXPECT_EQ(knob->calls,
+            (std::vector<std::string>{"init with graphics", "resize", "rescale", "down", "drag", "drag", "up"}));
   EXPECT_FLOAT_EQ(knob->lastX, 120.f); // the mouse-up point lies outside
   EXPECT_EQ(g.GetCapturedControl(), nullptr);
   EXPECT_EQ(other->calls.size(), 3u);

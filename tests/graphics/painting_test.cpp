@@ -13,7 +13,9 @@ namespace iplug::igraphics {
 namespace {
 
 // Mixes straight-alpha colour `top` at opacity `weight` over opaque `bottom`, one channel.
-int Over(int top, int bottom, double weight) { return static_cast<int>(std::lround(top * weight + bottom * (1.0 - weight))); }
+int Over(int top, int bottom, double weight) {
+  return static_cast<int>(std::lround(top * weight + bottom * (1.0 - weight)));
+}
 
 ImageTarget& ImageOf(IGraphics& g) { return static_cast<ImageTarget&>(g.GetTarget()); }
 
@@ -32,7 +34,8 @@ TEST(BlendWeight, MultipliesTheOpacityOfWhatACallPaints) {
     const Blend blend{BlendMode::Default, weight};
     g.FillRect(Color{255, 200, 100, 0}, Rect{0.f, 0.f, 20.f, 20.f}, &blend);
     g.GetTarget().EndFrame();
-    ExpectColorNear(ImageOf(g).PixelAt(10, 10), Color{255, Over(200, 255, weight), Over(100, 255, weight), Over(0, 255, weight)}, 1);
+    ExpectColorNear(ImageOf(g).PixelAt(10, 10),
+                    Color{255, Over(200, 255, weight), Over(100, 255, weight), Over(0, 255, weight)}, 1);
   }
 }
 
@@ -63,10 +66,10 @@ TEST(Gradients, RadialHasOffsetOneAtTheRadiusAndPadsBeyond) {
   g.PathRect(Rect{0.f, 0.f, 100.f, 100.f});
   g.PathFill(MakeRadialGradient(50.f, 50.f, 40.f, {{kColorBlack, 0.f}, {kColorWhite, 1.f}}));
   g.GetTarget().EndFrame();
-  EXPECT_NEAR(ImageOf(g).PixelAt(50, 50).R, 2, 3);          // centre: offset 0
-  EXPECT_NEAR(ImageOf(g).PixelAt(70, 50).R, 128, 4);        // rim of the half-radius circle: half-way mix
+  EXPECT_NEAR(ImageOf(g).PixelAt(50, 50).R, 2, 3);   // centre: offset 0
+  EXPECT_NEAR(ImageOf(g).PixelAt(70, 50).R, 128, 4); // rim of the half-radius circle: half-way mix
   EXPECT_NEAR(ImageOf(g).PixelAt(50, 30).R, 128, 4);
-  EXPECT_EQ(ImageOf(g).PixelAt(98, 98).R, 255);             // beyond the radius: the last colour
+  EXPECT_EQ(ImageOf(g).PixelAt(98, 98).R, 255); // beyond the radius: the last colour
 }
 
 TEST(PathFill, PreserveKeepsThePathForASecondFill) {
@@ -111,8 +114,9 @@ TEST(Svg, ParsesFromResourcesDrawsUniformlyAndFailsQuietly) {
       "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' fill='#0000ff'/></svg>";
   IGraphics g(nullptr, 60, 40);
   g.SetResourceLookup([&](std::string_view name) {
-    return name == "logo.svg" ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())
-                              : std::span<const std::uint8_t>();
+    return name == "logo.svg"
+               ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())
+               : std::span<const std::uint8_t>();
   });
   const SvgImage logo = g.LoadSVG("logo.svg", "px", 72.f);
   ASSERT_TRUE(logo.IsValid());
@@ -147,13 +151,16 @@ TEST(OffscreenImage, SceneRendersAnalyticallyAndIdenticallyAtEveryScale) {
     ASSERT_TRUE(g.Frame());
     ImageTarget& image = ImageOf(g);
     ASSERT_EQ(image.PixelWidth(), static_cast<int>(std::lround(100 * scale)));
-    const auto px = [&](float x, float y) { return image.PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+    const auto px = [&](float x, float y) {
+      return image.PixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
     EXPECT_EQ(px(20.f, 20.f), (Color{255, 0, 128, 0}));
     EXPECT_EQ(px(5.f, 5.f), (Color{255, 20, 20, 40}));
-    EXPECT_EQ(px(60.f, 15.f), (Color{255, 255, 0, 0})); // top of the circle
+    EXPECT_EQ(px(60.f, 15.f), (Color{255, 255, 0, 0}));  // top of the circle
     EXPECT_EQ(px(60.f, 30.f), (Color{255, 20, 20, 40})); // its inside is not filled
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("orvane_scene_" + std::to_string(scale) + ".png");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvane_scene_" + std::to_string(scale) + ".png");
     ASSERT_TRUE(image.WritePng(file.string()));
     cairo_surface_t* loaded = cairo_image_surface_create_from_png(file.c_str());
     ASSERT_EQ(cairo_surface_status(loaded), CAIRO_STATUS_SUCCESS);
@@ -164,7 +171,8 @@ TEST(OffscreenImage, SceneRendersAnalyticallyAndIdenticallyAtEveryScale) {
     int differing = 0;
     for (int y = 0; y < image.PixelHeight(); ++y)
       for (int x = 0; x < image.PixelWidth(); ++x)
-        if (Color::FromARGB(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]) != image.PixelAt(x, y)) ++differing;
+        if (Color::FromARGB(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]) != image.PixelAt(x, y))
+          ++differing;
     EXPECT_EQ(differing, 0); // opaque scene: the PNG holds exactly what was drawn
     cairo_surface_destroy(loaded);
     std::filesystem::remove(file);
@@ -172,11 +180,13 @@ TEST(OffscreenImage, SceneRendersAnalyticallyAndIdenticallyAtEveryScale) {
     // Drawing the same scene again gives the same pixels.
     std::vector<Color> first;
     for (int y = 0; y < image.PixelHeight(); ++y)
-      for (int x = 0; x < image.PixelWidth(); ++x) first.push_back(image.PixelAt(x, y));
+      for (int x = 0; x < image.PixelWidth(); ++x)
+        first.push_back(image.PixelAt(x, y));
     g.Draw();
     std::size_t i = 0;
     for (int y = 0; y < image.PixelHeight(); ++y)
-      for (int x = 0; x < image.PixelWidth(); ++x) ASSERT_EQ(image.PixelAt(x, y), first[i++]);
+      for (int x = 0; x < image.PixelWidth(); ++x)
+        ASSERT_EQ(image.PixelAt(x, y), first[i++]);
   }
 }
 

@@ -32,11 +32,11 @@ struct ArcCase {
 
 TEST(PathArc, SweepsFromTheFirstAngleToTheSecondInItsDirection) {
   const ArcCase cases[] = {
-      {0.f, 90.f, true, {50.f, 40.f, 60.f, 50.f}},     // upper right quarter
-      {0.f, 90.f, false, {40.f, 40.f, 60.f, 60.f}},    // the long way round, counter-clockwise
-      {270.f, 360.f, true, {40.f, 40.f, 50.f, 50.f}},  // upper left quarter
-      {360.f, 450.f, true, {50.f, 40.f, 60.f, 50.f}},  // angles above 360 are the same places
-      {90.f, 0.f, true, {40.f, 40.f, 60.f, 60.f}},     // an end below the start wraps round clockwise
+      {0.f, 90.f, true, {50.f, 40.f, 60.f, 50.f}},    // upper right quarter
+      {0.f, 90.f, false, {40.f, 40.f, 60.f, 60.f}},   // the long way round, counter-clockwise
+      {270.f, 360.f, true, {40.f, 40.f, 50.f, 50.f}}, // upper left quarter
+      {360.f, 450.f, true, {50.f, 40.f, 60.f, 50.f}}, // angles above 360 are the same places
+      {90.f, 0.f, true, {40.f, 40.f, 60.f, 60.f}},    // an end below the start wraps round clockwise
       {-135.f, 135.f, true, {40.f, 40.f, 60.f, 57.07107f}},
   };
   for (const ArcCase& c : cases) {

@@ -34,11 +34,14 @@ int LargestDifference(float scale, const std::function<void(cairo_t*, RasterCach
       cairo_surface_flush(surfaces[i]);
     }
     for (int y = 0; y < kSize; ++y) {
-      const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[0]) + y * cairo_image_surface_get_stride(surfaces[0]));
-      const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[1]) + y * cairo_image_surface_get_stride(surfaces[1]));
+      const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[0]) +
+                                                             y * cairo_image_surface_get_stride(surfaces[0]));
+      const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[1]) +
+                                                             y * cairo_image_surface_get_stride(surfaces[1]));
       for (int x = 0; x < kSize; ++x)
         for (int shift = 0; shift < 32; shift += 8)
-          largest = std::max(largest, std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff)));
+          largest = std::max(
+              largest, std::abs(static_cast<int>((a[x] >> shift) & 0xff) - static_cast<int>((b[x] >> shift) & 0xff)));
     }
   }
   cairo_surface_destroy(surfaces[0]);
@@ -62,15 +65,27 @@ TEST(RasterCache, KeptShapesPaintWhatDirectPaintingWould) {
   for (const float scale : {1.f, 1.5f}) {
     for (const float opacity : {1.f, 0.4f}) {
       RasterCache cache;
-      EXPECT_LE(LargestDifference(scale, [&](cairo_t* c, RasterCache* k) {
-        CairoStroke(c, ring, Color{255, 240, 200, 40}, 4.f, StrokeOptions{}, opacity, k);
-      }, cache), 2) << "arc " << scale;
-      EXPECT_LE(LargestDifference(scale, [&](cairo_t* c, RasterCache* k) {
-        CairoFill(c, disc, gradient, FillOptions{}, opacity, k);
-      }, cache), 2) << "gradient disc " << scale;
-      EXPECT_LE(LargestDifference(scale, [&](cairo_t* c, RasterCache* k) {
-        CairoStroke(c, spike, Color{255, 255, 255, 255}, 6.f, sharp, opacity, k);
-      }, cache), 2) << "miter spike " << scale;
+      EXPECT_LE(LargestDifference(
+                    scale,
+                    [&](cairo_t* c, RasterCache* k) {
+                      CairoStroke(c, ring, Color{255, 240, 200, 40}, 4.f, StrokeOptions{}, opacity, k);
+                    },
+                    cache),
+                2)
+          << "arc " << scale;
+      EXPECT_LE(LargestDifference(
+                    scale, [&](cairo_t* c, RasterCache* k) { CairoFill(c, disc, gradient, FillOptions{}, opacity, k); },
+                    cache),
+                2)
+          << "gradient disc " << scale;
+      EXPECT_LE(LargestDifference(
+                    scale,
+                    [&](cairo_t* c, RasterCache* k) {
+                      CairoStroke(c, spike, Color{255, 255, 255, 255}, 6.f, sharp, opacity, k);
+                    },
+                    cache),
+                2)
+          << "miter spike " << scale;
       EXPECT_EQ(cache.Size(), 3u);
     }
   }
@@ -89,7 +104,8 @@ TEST(RasterCache, KeepsOnlyShapesThatComeBackAndStaysBounded) {
   EXPECT_EQ(cache.Size(), 0u);
   Path big;
   big.Circle(400.f, 400.f, 390.f); // larger than any kept image
-  for (int i = 0; i < 3; ++i) CairoStroke(context, big, kColorWhite, 1.f, StrokeOptions{}, 1.f, &cache);
+  for (int i = 0; i < 3; ++i)
+    CairoStroke(context, big, kColorWhite, 1.f, StrokeOptions{}, 1.f, &cache);
   EXPECT_EQ(cache.Size(), 0u);
   cairo_destroy(context);
   cairo_surface_destroy(surface);

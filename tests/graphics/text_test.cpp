@@ -60,15 +60,15 @@ TEST_F(TextTest, WidthIsTheFontsAdvanceAndHeightIsTheSize) {
 struct AlignCase {
   HAlign h;
   VAlign v;
-  float left;   // in widths
-  float top;    // in heights
+  float left; // in widths
+  float top;  // in heights
 };
 
 TEST_F(TextTest, MeasuredBoxIsAlignedInTheGivenRectangle) {
   const AlignCase cases[] = {
-      {HAlign::Near, VAlign::Top, 0.f, 0.f},        {HAlign::Center, VAlign::Middle, -0.5f, -0.5f},
-      {HAlign::Far, VAlign::Bottom, -1.f, -1.f},    {HAlign::Near, VAlign::Bottom, 0.f, -1.f},
-      {HAlign::Far, VAlign::Top, -1.f, 0.f},        {HAlign::Center, VAlign::Top, -0.5f, 0.f},
+      {HAlign::Near, VAlign::Top, 0.f, 0.f},     {HAlign::Center, VAlign::Middle, -0.5f, -0.5f},
+      {HAlign::Far, VAlign::Bottom, -1.f, -1.f}, {HAlign::Near, VAlign::Bottom, 0.f, -1.f},
+      {HAlign::Far, VAlign::Top, -1.f, 0.f},     {HAlign::Center, VAlign::Top, -0.5f, 0.f},
   };
   for (const AlignCase& c : cases) {
     const TextStyle style(12.f, kColorBlack, "Test", c.h, c.v);
@@ -168,9 +168,10 @@ TEST_F(TextTest, MalformedUtf8AndIconCodePointsDoNotBreakLaterText) {
 
 TEST(ValidUtf8Text, ReplacesMalformedSequences) {
   EXPECT_EQ(ValidUtf8("ok \xEF\x84\x87"), "ok \xEF\x84\x87");
-  EXPECT_EQ(ValidUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD"); // overlong
+  EXPECT_EQ(ValidUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                 // overlong
   EXPECT_EQ(ValidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // surrogate
-  EXPECT_EQ(ValidUtf8(std::string_view("a\0b", 3)), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(ValidUtf8(std::string_view("a\0b", 3)), "a\xEF\xBF\xBD"
+                                                    "b");
 }
 
 } // namespace

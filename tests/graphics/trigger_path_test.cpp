@@ -30,9 +30,8 @@ protected:
 
 TEST_F(TriggerPathTest, SetDirtyWithTriggerClampsTellsHostAndPluginThenRunsTheAction) {
   std::vector<std::string>& events = delegate.events;
-  ProbeControl* c = Add(Rect{0.f, 0.f, 50.f, 50.f}, 1, [&](IControl* self) {
-    events.push_back("action " + std::to_string(self->GetValue()));
-  });
+  ProbeControl* c = Add(Rect{0.f, 0.f, 50.f, 50.f}, 1,
+                        [&](IControl* self) { events.push_back("action " + std::to_string(self->GetValue())); });
   c->SetValue(1.7);
   c->SetDirty(true);
   EXPECT_EQ(c->GetValue(), 1.0);
@@ -75,10 +74,9 @@ TEST_F(TriggerPathTest, AMouseGestureWrapsEveryEditInOneBeginAndEnd) {
   g.OnMouseMove(10.f, 30.f, left);
   g.OnMouseMove(10.f, 20.f, left);
   g.OnMouseUp(10.f, 20.f, left);
-  EXPECT_EQ(delegate.events,
-            (std::vector<std::string>{"host begin 0", "host perform 0 0.600000", "change 0 source 3",
-                                      "changeUI 0 source 3", "host perform 0 0.700000", "change 0 source 3",
-                                      "changeUI 0 source 3", "host end 0"}));
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.600000", "change 0 source 3",
+                                                       "changeUI 0 source 3", "host perform 0 0.700000",
+                                                       "change 0 source 3", "changeUI 0 source 3", "host end 0"}));
   EXPECT_EQ(knob->calls.back(), "up");
 }
 
@@ -162,8 +160,8 @@ TEST_F(TriggerPathTest, PopupMenusNeverReportSeparatorsOrDisabledItems) {
   const struct {
     int pick;
     const char* reported;
-  } cases[] = {{0, "menu 0"}, {1, "menu dismissed"}, {2, "menu dismissed"}, {3, "menu 3"},
-               {-1, "menu dismissed"}, {17, "menu dismissed"}};
+  } cases[] = {{0, "menu 0"}, {1, "menu dismissed"},  {2, "menu dismissed"},
+               {3, "menu 3"}, {-1, "menu dismissed"}, {17, "menu dismissed"}};
   for (const auto& k : cases) {
     platform.QueueMenuChoice(k.pick);
     g.CreatePopupMenu(*c, menu, Rect{5.f, 5.f, 5.f, 5.f}, 0);

@@ -23,9 +23,7 @@ TEST(Rect, UnionSkipsEmptyButKeepsDegenerateRects) {
   EXPECT_EQ(a.Union(line), (Rect{10.f, 5.f, 50.f, 30.f}));
 }
 
-TEST(Color, FromArgbPutsAlphaInTheTopByte) {
-  EXPECT_EQ(Color::FromARGB(0x80112233u), (Color{128, 0x11, 0x22, 0x33}));
-}
+TEST(Color, FromArgbPutsAlphaInTheTopByte) { EXPECT_EQ(Color::FromARGB(0x80112233u), (Color{128, 0x11, 0x22, 0x33})); }
 
 TEST(TextStyle, FontIdIsCutAt63Characters) {
   const TextStyle style(12.f, kColorBlack, std::string(80, 'x'));

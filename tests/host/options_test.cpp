@@ -68,7 +68,8 @@ TEST(HostOptions, RefusesWhatItDoesNotUnderstand) {
   };
   for (const auto& arguments : bad) {
     std::string joined;
-    for (const auto& argument : arguments) joined += argument + " ";
+    for (const auto& argument : arguments)
+      joined += argument + " ";
     EXPECT_THROW(Parse(arguments), HostError) << joined;
   }
 }

@@ -69,7 +69,8 @@ Stereo Render(Vst3Plugin& plugin, const Stereo& input, ParameterChangeList* chan
 
 double Peak(const std::vector<double>& samples, std::size_t from = 0) {
   double peak = 0;
-  for (std::size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(samples[i]));
+  for (std::size_t i = from; i < samples.size(); ++i)
+    peak = std::max(peak, std::abs(samples[i]));
   return peak;
 }
 
@@ -108,8 +109,8 @@ TEST_F(OrvaneHostTest, ArdourStyleCallOrderWorks) {
   HostApplication application;
   ComponentHandler handler;
   void* object = nullptr;
-  ASSERT_EQ(module.Factory()->createInstance(reinterpret_cast<const char*>(orvane.cid.data()),
-                                             AsTuid(IComponent::kIid), &object),
+  ASSERT_EQ(module.Factory()->createInstance(reinterpret_cast<const char*>(orvane.cid.data()), AsTuid(IComponent::kIid),
+                                             &object),
             kResultOk);
   auto* component = static_cast<IComponent*>(object);
   ASSERT_EQ(component->setIoMode(kSimple), kResultOk);
@@ -164,8 +165,10 @@ TEST_F(OrvaneHostTest, ArdourStyleCallOrderWorks) {
   data.numInputs = data.numOutputs = 1;
   data.inputs = &buses[0];
   data.outputs = &buses[1];
-  for (int block = 0; block < 8; ++block) ASSERT_EQ(processor->process(&data), kResultOk);
-  for (float sample : left) ASSERT_TRUE(std::isfinite(sample));
+  for (int block = 0; block < 8; ++block)
+    ASSERT_EQ(processor->process(&data), kResultOk);
+  for (float sample : left)
+    ASSERT_TRUE(std::isfinite(sample));
   EXPECT_EQ(processor->getLatencySamples(), latency);
 
   EXPECT_EQ(processor->setProcessing(0), kResultOk);
@@ -253,8 +256,8 @@ TEST_F(OrvaneHostTest, LatencyIsReportedAndAnnounced) {
   Stereo click{std::vector<double>(8192, 0.0), std::vector<double>(8192, 0.0)};
   click.left[1000] = click.right[1000] = 0.25;
   const Stereo out = Render<double>(*plugin, click);
-  const auto loudest = std::max_element(out.left.begin(), out.left.end(),
-                                        [](double a, double b) { return std::abs(a) < std::abs(b); });
+  const auto loudest =
+      std::max_element(out.left.begin(), out.left.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
   EXPECT_NEAR(static_cast<double>(loudest - out.left.begin()), 1000.0 + latency, 2.0);
 }
 

@@ -54,7 +54,8 @@ protected:
 
   RunResult Run(const std::vector<std::string>& arguments) const {
     std::string command = Quote(ORVANE_HOST_EXECUTABLE);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
+    for (const auto& argument : arguments)
+      command += " " + Quote(argument);
     command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / "stdout"), ReadText(dir / "stderr")};
@@ -68,7 +69,8 @@ protected:
 void HostCli::ExpectOneLineFailures(const std::vector<FailureCase>& cases) const {
   for (const FailureCase& c : cases) {
     std::string joined;
-    for (const auto& argument : c.arguments) joined += argument + " ";
+    for (const auto& argument : c.arguments)
+      joined += argument + " ";
     const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 1) << joined;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << joined << "\n" << result.err;
@@ -118,8 +120,8 @@ TEST_F(HostCli, InfoListsClassParametersAndLatency) {
 TEST_F(HostCli, ProcessLinesUpWithTheInputAndStateRoundTrips) {
   const fs::path bypassed = dir / "bypassed.wav";
   const fs::path state = dir / "bypass.state";
-  RunResult result = Run({"process", bundle, input.string(), bypassed.string(), "--set", "Bypass=1", "--block",
-                          "100", "--save-state", state.string()});
+  RunResult result = Run({"process", bundle, input.string(), bypassed.string(), "--set", "Bypass=1", "--block", "100",
+                          "--save-state", state.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("output peak"), std::string::npos);
   const AudioData in = orvane::host::ReadAudioFile(input);

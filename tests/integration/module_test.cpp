@@ -127,9 +127,11 @@ TEST(OrvaneModule, TwoThreadsCreatingInstancesAtOnceEachGetAWorkingPlugIn) {
       }
     });
   }
-  for (auto& thread : threads) thread.join();
+  for (auto& thread : threads)
+    thread.join();
   std::vector<Vst::IComponent*> all;
-  for (const auto& list : made) all.insert(all.end(), list.begin(), list.end());
+  for (const auto& list : made)
+    all.insert(all.end(), list.begin(), list.end());
   ASSERT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
   for (Vst::IComponent* component : all) {
     EXPECT_EQ(std::count(all.begin(), all.end(), component), 1);

@@ -49,16 +49,17 @@ protected:
 
   int Run(const std::vector<std::string>& arguments, std::string* out = nullptr) const {
     std::string command = Quote(ORVANE_HOST_EXECUTABLE);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
+    for (const auto& argument : arguments)
+      command += " " + Quote(argument);
     command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
     const int raw = std::system(command.c_str());
-    if (out != nullptr) *out = ReadText(dir / "stdout") + ReadText(dir / "stderr");
+    if (out != nullptr)
+      *out = ReadText(dir / "stdout") + ReadText(dir / "stderr");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
   fs::path dir;
 };
-
 
 TEST_F(Vst2ModuleTest, ExportsOnlyItsTwoEntryPoints) {
   const std::string command = "nm -D --defined-only " + Quote(kModule.string());
@@ -69,7 +70,8 @@ TEST_F(Vst2ModuleTest, ExportsOnlyItsTwoEntryPoints) {
   while (std::fgets(line, sizeof(line), pipe) != nullptr) {
     std::istringstream fields(line);
     std::string address, type, name;
-    if (fields >> address >> type >> name) exported.insert(name);
+    if (fields >> address >> type >> name)
+      exported.insert(name);
   }
   ASSERT_EQ(::pclose(pipe), 0);
   EXPECT_EQ(exported, (std::set<std::string>{"VSTPluginMain", "main"}));
@@ -115,7 +117,8 @@ TEST_F(Vst2ModuleTest, MainBehavesLikeVstPluginMain) {
   EXPECT_EQ(first->uniqueID, second->uniqueID);
   EXPECT_EQ(first->flags, second->flags);
   EXPECT_EQ(first->numPrograms, 1);
-  for (vst2::AEffect* effect : {first, second}) effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+  for (vst2::AEffect* effect : {first, second})
+    effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 
   // A host that answers 0 to the version query, or no host at all, gets no effect.
   const vst2::HostCallback silent = [](vst2::AEffect*, vst2::Int32, vst2::Int32, vst2::IntPtr, void*,
@@ -166,7 +169,8 @@ TEST_F(Vst2ModuleTest, CommandLineInfoAndProcess) {
   const orvane::host::AudioData processed = orvane::host::ReadAudioFile(output);
   double peak = 0.0;
   for (const auto& channel : processed.channels) {
-    for (const double sample : channel) peak = std::max(peak, std::abs(sample));
+    for (const double sample : channel)
+      peak = std::max(peak, std::abs(sample));
   }
   EXPECT_GT(peak, 0.1);
   EXPECT_LT(peak, std::pow(10.0, -5.0 / 20.0)); // the limiter holds the -6 dB threshold (the output gain is 0 dB)

@@ -72,8 +72,8 @@ TEST(IParam, DisplayPrecisionFollowsTheStep) {
     int precision;
     const char* text; // of 12.3456
   };
-  const Case cases[] = {{0.01, 2, "12.35"}, {0.1, 1, "12.3"}, {1.0, 0, "12"},
-                        {0.25, 2, "12.35"}, {0.0, 6, "12.345600"}};
+  const Case cases[] = {
+      {0.01, 2, "12.35"}, {0.1, 1, "12.3"}, {1.0, 0, "12"}, {0.25, 2, "12.35"}, {0.0, 6, "12.345600"}};
   for (const Case& c : cases) {
     IParam param;
     param.Define("p", 0.0, -100.0, 100.0, c.step);
@@ -104,9 +104,8 @@ TEST(IParam, TypedTextBecomesAClampedValueOrNothing) {
     const char* text;
     std::optional<double> value;
   };
-  const Case cases[] = {{"-3", -3.0},   {" -3 dB ", -3.0}, {"-3dB", -3.0}, {"+0", 0.0},  {"30", 0.0},
-                        {"-99", -20.0}, {"abc", {}},       {"", {}},       {"nan", {}}, {"-3 %", {}},
-                        {"1e400", {}}};
+  const Case cases[] = {{"-3", -3.0}, {" -3 dB ", -3.0}, {"-3dB", -3.0}, {"+0", 0.0},  {"30", 0.0},  {"-99", -20.0},
+                        {"abc", {}},  {"", {}},          {"nan", {}},    {"-3 %", {}}, {"1e400", {}}};
   for (const Case& c : cases)
     EXPECT_EQ(param.StringToValue(c.text), c.value) << '"' << c.text << '"';
 }

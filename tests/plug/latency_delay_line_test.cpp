@@ -15,7 +15,8 @@ std::vector<std::vector<double>> RunRamp(LatencyDelayLine& line, int total, int 
     in[0][static_cast<std::size_t>(i)] = i + 1.0;
     in[1][static_cast<std::size_t>(i)] = -(i + 1.0);
   }
-  std::vector<std::vector<double>> out = inPlace ? in : std::vector<std::vector<double>>(2, std::vector<double>(static_cast<std::size_t>(total)));
+  std::vector<std::vector<double>> out =
+      inPlace ? in : std::vector<std::vector<double>>(2, std::vector<double>(static_cast<std::size_t>(total)));
   for (int offset = 0; offset < total; offset += block) {
     const int n = std::min(block, total - offset);
     const double* inPtrs[2] = {(inPlace ? out : in)[0].data() + offset, (inPlace ? out : in)[1].data() + offset};
@@ -31,7 +32,7 @@ TEST(LatencyDelayLine, DelaysEveryChannelByTheLatency) {
     int block;
     bool inPlace;
   };
-  const Case cases[] = {{0, 64, false}, {0, 64, true}, {1, 1, false}, {37, 16, false},
+  const Case cases[] = {{0, 64, false},  {0, 64, true},     {1, 1, false}, {37, 16, false},
                         {37, 100, true}, {256, 256, false}, {300, 7, true}};
   for (const Case& c : cases) {
     LatencyDelayLine line(2, c.latency);
@@ -74,7 +75,7 @@ TEST(LatencyDelayLine, MissingChannelsGiveSilence) {
   std::vector<double> d(8, 1.0);
   double* wide[3] = {b.data(), c.data(), d.data()};
   line.Process(in, 1, wide, 3, 8);
-  EXPECT_EQ(d[0], 0.0); // beyond the line's channels
+  EXPECT_EQ(d[0], 0.0);               // beyond the line's channels
   line.Process(in, 2, nullptr, 2, 8); // nothing to write, nothing happens
 }
 

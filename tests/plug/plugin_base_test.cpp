@@ -28,8 +28,7 @@ PluginConfig TwoParamConfig(const char* channelIO = "2-2") {
 
 class TestPlugin : public iplug::IPlugAPIBase, public iplug::IPlugProcessor {
 public:
-  explicit TestPlugin(const PluginConfig& config = TwoParamConfig())
-      : IPlugAPIBase(config), IPlugProcessor(config) {
+  explicit TestPlugin(const PluginConfig& config = TwoParamConfig()) : IPlugAPIBase(config), IPlugProcessor(config) {
     ParamAt(0)->Define("gain", 0.0, -10.0, 10.0, 0.01, "dB");
     ParamAt(1)->Define("mix", 50.0, 0.0, 100.0, 0.1, "%");
   }

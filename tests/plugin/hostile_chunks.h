@@ -15,12 +15,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Container and string headers with the largest lengths their forms allow.
 inline const Bytes kHugeHeaders[] = {
-    {0xdd, 0xff, 0xff, 0xff, 0xff}, // array32
-    {0xdf, 0xff, 0xff, 0xff, 0xff}, // map32
-    {0xdb, 0xff, 0xff, 0xff, 0xff}, // str32
-    {0xc6, 0xff, 0xff, 0xff, 0xff}, // bin32
+    {0xdd, 0xff, 0xff, 0xff, 0xff},       // array32
+    {0xdf, 0xff, 0xff, 0xff, 0xff},       // map32
+    {0xdb, 0xff, 0xff, 0xff, 0xff},       // str32
+    {0xc6, 0xff, 0xff, 0xff, 0xff},       // bin32
     {0xc9, 0xff, 0xff, 0xff, 0xff, 0x01}, // ext32
-    {0xdc, 0xff, 0xff},             // array16
+    {0xdc, 0xff, 0xff},                   // array16
 };
 
 // Seeded stream of chunks a careless or hostile host might hand over: random bytes, and a valid document
@@ -36,12 +36,18 @@ public:
 
   Bytes Next() {
     switch (Pick(6)) {
-      case 0: return RandomBytes(Pick(300));
-      case 1: return Flipped(valid);
-      case 2: return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(Pick(valid.size())));
-      case 3: return WithInserted(valid, kHugeHeaders[Pick(std::size(kHugeHeaders))]);
-      case 4: return Nested();
-      default: return WithInserted(valid, RandomBytes(1 + Pick(8)));
+    case 0:
+      return RandomBytes(Pick(300));
+    case 1:
+      return Flipped(valid);
+    case 2:
+      return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(Pick(valid.size())));
+    case 3:
+      return WithInserted(valid, kHugeHeaders[Pick(std::size(kHugeHeaders))]);
+    case 4:
+      return Nested();
+    default:
+      return WithInserted(valid, RandomBytes(1 + Pick(8)));
     }
   }
 

@@ -91,8 +91,8 @@ TEST(OrvaneBlocks, HostChangesOnAFreshAudioThreadAllocateNothing) {
     for (int block = 0; block < 40; ++block) {
       std::fill(left.begin(), left.end(), block % 2 == 0 ? 1.0 : -1.0);
       std::fill(right.begin(), right.end(), block % 2 == 0 ? 1.0 : -1.0);
-      plugin.Process(io, 2, io, 2, kBlock, block == 0 ? std::span<const iplug::ParamChange>(changes)
-                                                       : std::span<const iplug::ParamChange>());
+      plugin.Process(io, 2, io, 2, kBlock,
+                     block == 0 ? std::span<const iplug::ParamChange>(changes) : std::span<const iplug::ParamChange>());
     }
     allocations = guard.Count();
   });

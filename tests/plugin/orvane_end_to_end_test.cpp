@@ -29,7 +29,8 @@ protected:
   // Enough frames for the latency, a few blocks and some settling, kept short for sanitizer builds.
   std::size_t SignalFrames(const OrvaneTestHost& host) const {
     const auto settle = static_cast<std::size_t>(GetParam().sampleRate * 0.03);
-    return static_cast<std::size_t>(host.Latency()) + std::max(settle, 2 * static_cast<std::size_t>(GetParam().blockSize));
+    return static_cast<std::size_t>(host.Latency()) +
+           std::max(settle, 2 * static_cast<std::size_t>(GetParam().blockSize));
   }
 };
 
@@ -107,10 +108,18 @@ TEST_P(OrvaneAtEverySetup, LimitsDelaysBypassesAndFeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostSetups, OrvaneAtEverySetup,
-                         testing::ValuesIn(std::vector<HostSetup>{
-                             {44100.0, 1}, {44100.0, 64}, {44100.0, 512}, {44100.0, 4096},
-                             {48000.0, 1}, {48000.0, 64}, {48000.0, 512}, {48000.0, 4096},
-                             {96000.0, 1}, {96000.0, 64}, {96000.0, 512}, {96000.0, 4096}}),
+                         testing::ValuesIn(std::vector<HostSetup>{{44100.0, 1},
+                                                                  {44100.0, 64},
+                                                                  {44100.0, 512},
+                                                                  {44100.0, 4096},
+                                                                  {48000.0, 1},
+                                                                  {48000.0, 64},
+                                                                  {48000.0, 512},
+                                                                  {48000.0, 4096},
+                                                                  {96000.0, 1},
+                                                                  {96000.0, 64},
+                                                                  {96000.0, 512},
+                                                                  {96000.0, 4096}}),
                          SetupName);
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
 
   EXPECT_THROW(plugin.ApplyAutomationJson(nlohmann::json{{"drive", 3}, {"threshold", "x"}, {"normalize", -4}}),
                nlohmann::json::type_error);
-  EXPECT_EQ(plugin.ParamAt(kParamDrive)->Value(), 3.0);   // before the bad member, in index order
+  EXPECT_EQ(plugin.ParamAt(kParamDrive)->Value(), 3.0);      // before the bad member, in index order
   EXPECT_EQ(plugin.ParamAt(kParamNormalize)->Value(), -1.0); // after it
   EXPECT_THROW(plugin.ApplyAutomationJson(nlohmann::json{{"drive", true}}), nlohmann::json::type_error);
 }

@@ -82,7 +82,8 @@ TEST(OrvaneParameters, PreserveLengthensTheRelease) {
     host.QueueParam(kParamPreserve, preserve);
     const StereoSignal output = host.Run(signal);
     const std::size_t from = 2400 + static_cast<std::size_t>(host.Latency()) + 2400; // 50 ms after the burst
-    quietTone[preserve > 0.0 ? 1 : 0] = Rms(std::vector<double>(output.left.begin() + from, output.left.begin() + from + 960));
+    quietTone[preserve > 0.0 ? 1 : 0] =
+        Rms(std::vector<double>(output.left.begin() + from, output.left.begin() + from + 960));
   }
   EXPECT_GT(quietTone[0], quietTone[1] * 1.5);
 }

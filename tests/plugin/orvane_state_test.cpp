@@ -25,9 +25,7 @@ iplug::ByteChunk ChunkOf(const Bytes& bytes) {
   return chunk;
 }
 
-Bytes BytesOf(const iplug::ByteChunk& chunk) {
-  return Bytes(chunk.GetData(), chunk.GetData() + chunk.Size());
-}
+Bytes BytesOf(const iplug::ByteChunk& chunk) { return Bytes(chunk.GetData(), chunk.GetData() + chunk.Size()); }
 
 std::vector<double> ParameterValues(const Orvane& plugin) {
   std::vector<double> values;
@@ -97,8 +95,7 @@ TEST_F(OrvaneState, Vst3StateIsTheDocumentThenTheBypassFlag) {
   EXPECT_EQ(test::ValuesOf(refused.Settings()), test::kDefaults);
 }
 
-class OrvaneRestoreCases : public test::TemporaryConfigHome,
-                           public ::testing::WithParamInterface<test::RestoreCase> {};
+class OrvaneRestoreCases : public test::TemporaryConfigHome, public ::testing::WithParamInterface<test::RestoreCase> {};
 
 TEST_P(OrvaneRestoreCases, AnswersAndStoresAsExpected) {
   const test::RestoreCase& c = GetParam();

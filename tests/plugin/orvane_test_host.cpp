@@ -19,9 +19,7 @@ void OrvaneTestHost::QueueParam(ParamIndex index, double plainValue) {
   pendingChanges.push_back({index, plugin->ParamAt(index)->ToNormalized(plainValue)});
 }
 
-void OrvaneTestHost::QueueHostBypass(bool on) {
-  pendingChanges.push_back({plugin->BypassParamId(), on ? 1.0 : 0.0});
-}
+void OrvaneTestHost::QueueHostBypass(bool on) { pendingChanges.push_back({plugin->BypassParamId(), on ? 1.0 : 0.0}); }
 
 StereoSignal OrvaneTestHost::Run(const StereoSignal& input) {
   const std::size_t total = input.left.size();

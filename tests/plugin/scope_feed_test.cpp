@@ -11,9 +11,7 @@
 namespace tes {
 namespace {
 
-StereoSample Pair(std::size_t i) {
-  return {static_cast<double>(i), -static_cast<double>(i)};
-}
+StereoSample Pair(std::size_t i) { return {static_cast<double>(i), -static_cast<double>(i)}; }
 
 // Pushes until the queue refuses; returns how many went in.
 template <typename T, typename Make>

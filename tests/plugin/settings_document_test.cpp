@@ -71,14 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         FromJsonCase{"empty settings", DocumentWith(json::object()), {0, false, 0, 0, 2}, 0},
         FromJsonCase{"settings a number", DocumentWith(5), {0, false, 0, 0, 2}, 0},
         FromJsonCase{"settings an array", DocumentWith(json::array({1, 2})), {0, false, 0, 0, 2}, 0},
-        FromJsonCase{"out of range is read, not tested", DocumentWith({{"theme_selection", 9}}), {0, false, 0, 9, 2}, 0},
+        FromJsonCase{
+            "out of range is read, not tested", DocumentWith({{"theme_selection", 9}}), {0, false, 0, 9, 2}, 0},
         FromJsonCase{"theme true", DocumentWith({{"theme_selection", true}}), {0, false, 0, 1, 2}, 0},
         FromJsonCase{"theme 2.9", DocumentWith({{"theme_selection", 2.9}}), {0, false, 0, 2, 2}, 0},
         FromJsonCase{"theme -0.9", DocumentWith({{"theme_selection", -0.9}}), {0, false, 0, 0, 2}, 0},
         FromJsonCase{"theme 1e12", DocumentWith({{"theme_selection", 1e12}}), {0, false, 0, INT_MIN, 2}, 0},
         FromJsonCase{"theme NaN", DocumentWith({{"theme_selection", std::nan("")}}), {0, false, 0, INT_MIN, 2}, 0},
-        FromJsonCase{"theme low 32 bits", DocumentWith({{"theme_selection", (std::uint64_t{1} << 32) + 3}}),
-                     {0, false, 0, 3, 2}, 0},
+        FromJsonCase{"theme low 32 bits",
+                     DocumentWith({{"theme_selection", (std::uint64_t{1} << 32) + 3}}),
+                     {0, false, 0, 3, 2},
+                     0},
         FromJsonCase{"scale -1", DocumentWith({{"scale_selection", -1}}), {0, false, 0, 0, -1}, 0},
         FromJsonCase{"gain mode 7", DocumentWith(kSettings, {{"gain_mode", 7}}), {0, false, 7, 3, 4}, 0},
         FromJsonCase{"gain mode 1.5", DocumentWith(kSettings, {{"gain_mode", 1.5}}), {0, false, 1, 3, 4}, 0},
@@ -88,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         FromJsonCase{"version a string", {{"version", "1.0.1"}, {"settings", kSettings}}, {}, 302},
         FromJsonCase{"version missing", {{"settings", kSettings}}, {}, 403},
         FromJsonCase{"settings missing", {{"version", 65537}}, {}, 403},
-        FromJsonCase{"document an array", json::array({1, 2}), {}, 304},
-        FromJsonCase{"document a number", 42, {}, 304},
+        FromJsonCase{"document an array", json::array({1, 2}), {}, 304}, FromJsonCase{"document a number", 42, {}, 304},
         FromJsonCase{"theme a string", DocumentWith({{"theme_selection", "2"}}), {}, 302},
         FromJsonCase{"theme null", DocumentWith({{"theme_selection", nullptr}}), {}, 302},
         FromJsonCase{"gain mode true", DocumentWith(kSettings, {{"gain_mode", true}}), {}, 302},
@@ -102,9 +104,9 @@ TEST(SettingsAreValid, BoundsModelThemeAndScaleOnly) {
     bool valid;
   };
   const Case cases[] = {
-      {{0, false, 0, 0, 2}, true},  {{0, true, 7, 8, 5}, true},  {{0, false, -3, 0, 0}, true},
-      {{1, false, 0, 0, 2}, false}, {{-1, false, 0, 0, 2}, false}, {{0, false, 0, 9, 2}, false},
-      {{0, false, 0, -1, 2}, false}, {{0, false, 0, 0, 6}, false}, {{0, false, 0, 0, -1}, false},
+      {{0, false, 0, 0, 2}, true},   {{0, true, 7, 8, 5}, true},    {{0, false, -3, 0, 0}, true},
+      {{1, false, 0, 0, 2}, false},  {{-1, false, 0, 0, 2}, false}, {{0, false, 0, 9, 2}, false},
+      {{0, false, 0, -1, 2}, false}, {{0, false, 0, 0, 6}, false},  {{0, false, 0, 0, -1}, false},
   };
   for (const Case& c : cases) {
     PluginSettings settings;

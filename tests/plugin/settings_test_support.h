@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "plugin/parameter_access.h"
-#include "table_parameters.h"
 #include "plugin/plugin_settings.h"
+#include "table_parameters.h"
 
 namespace tes::test {
 
@@ -46,8 +46,8 @@ inline void Store(PluginSettings& settings, const SettingsValues& values) {
 }
 
 inline void PrintTo(const SettingsValues& v, std::ostream* os) {
-  *os << "{model " << v.model << ", bypassed " << v.bypassed << ", gain_mode " << v.gainMode << ", theme "
-      << v.theme << ", scale " << v.scale << "}";
+  *os << "{model " << v.model << ", bypassed " << v.bypassed << ", gain_mode " << v.gainMode << ", theme " << v.theme
+      << ", scale " << v.scale << "}";
 }
 
 inline void SetAll(ParameterAccess& parameters, const std::vector<double>& values) {

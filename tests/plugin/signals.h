@@ -49,12 +49,8 @@ inline std::size_t ArgPeak(const std::vector<double>& signal) {
   return best;
 }
 
-inline double DecibelsToGain(double decibels) {
-  return std::pow(10.0, decibels / 20.0);
-}
+inline double DecibelsToGain(double decibels) { return std::pow(10.0, decibels / 20.0); }
 
-inline double ToDecibels(double factor) {
-  return 20.0 * std::log10(factor);
-}
+inline double ToDecibels(double factor) { return 20.0 * std::log10(factor); }
 
 } // namespace tes::test

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "default_file_cases.h"
 #include "plugin/default_settings_file.h"
 #include "plugin/settings_document.h"
-#include "default_file_cases.h"
 #include "settings_test_support.h"
 
 namespace tes {
@@ -18,8 +18,7 @@ using nlohmann::json;
 using test::LoadCase;
 using test::SettingsValues;
 
-class LoadDefaultSettingsCases : public test::TemporaryConfigHome,
-                                 public ::testing::WithParamInterface<LoadCase> {};
+class LoadDefaultSettingsCases : public test::TemporaryConfigHome, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadDefaultSettingsCases, TakesWhatPassesAndKeepsTheRest) {
   const LoadCase& c = GetParam();

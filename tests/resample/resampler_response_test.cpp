@@ -34,9 +34,8 @@ TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
   const double edge = band > r8b::CDSPResampler::kMinTransitionBandPercent
                           ? rate.edge
                           : rate.hostRate / 2.0 * (1.0 - r8b::CDSPResampler::kMinTransitionBandPercent / 100.0);
-  const orvane::test::ImpulseResponse response =
-      up ? orvane::test::Measure(rate.hostRate, high, band, kAttenuationDb)
-         : orvane::test::Measure(high, rate.hostRate, band, kAttenuationDb);
+  const orvane::test::ImpulseResponse response = up ? orvane::test::Measure(rate.hostRate, high, band, kAttenuationDb)
+                                                    : orvane::test::Measure(high, rate.hostRate, band, kAttenuationDb);
   const std::vector<double>& h = response.taps;
 
   // Linear phase: symmetric about the centre the latency promises.

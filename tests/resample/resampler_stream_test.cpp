@@ -31,8 +31,8 @@ struct Ratio {
   double target;
   double band = 10.0; // 1 %: filters long enough to run through the FFT
 };
-constexpr Ratio kRatios[] = {{48000, 192000},      {192000, 48000},      {22050, 176400}, {176400, 22050},
-                             {96000, 192000},      {192000, 96000},      {44100, 44100},  {32000, 256000, 1.0},
+constexpr Ratio kRatios[] = {{48000, 192000},      {192000, 48000},     {22050, 176400},    {176400, 22050},
+                             {96000, 192000},      {192000, 96000},     {44100, 44100},     {32000, 256000, 1.0},
                              {256000, 32000, 1.0}, {40000, 80000, 0.0}, {80000, 40000, 0.0}};
 
 class ResamplerStream : public ::testing::TestWithParam<Ratio> {};
@@ -135,12 +135,18 @@ TEST(Resampler, RefusesWhatItCannotDoNamingTheValue) {
     const char* named;
   };
   const Case cases[] = {
-      {48000, 144000, 64, 10, kAttenuationDb, "144000"}, {48000, 32000, 64, 10, kAttenuationDb, "32000"},
-      {48000, 768000, 64, 10, kAttenuationDb, "768000"}, {nan, 48000, 64, 10, kAttenuationDb, "nan"},
-      {48000, inf, 64, 10, kAttenuationDb, "inf"},        {0, 48000, 64, 10, kAttenuationDb, "got 0"},
-      {-48000, 96000, 64, 10, kAttenuationDb, "-48000"},  {48000, 96000, 0, 10, kAttenuationDb, "got 0"},
-      {48000, 96000, -5, 10, kAttenuationDb, "-5"},       {48000, 96000, 64, nan, kAttenuationDb, "nan"},
-      {48000, 96000, 64, 100, kAttenuationDb, "100"},     {48000, 96000, 64, 10, 0, "got 0"},
+      {48000, 144000, 64, 10, kAttenuationDb, "144000"},
+      {48000, 32000, 64, 10, kAttenuationDb, "32000"},
+      {48000, 768000, 64, 10, kAttenuationDb, "768000"},
+      {nan, 48000, 64, 10, kAttenuationDb, "nan"},
+      {48000, inf, 64, 10, kAttenuationDb, "inf"},
+      {0, 48000, 64, 10, kAttenuationDb, "got 0"},
+      {-48000, 96000, 64, 10, kAttenuationDb, "-48000"},
+      {48000, 96000, 0, 10, kAttenuationDb, "got 0"},
+      {48000, 96000, -5, 10, kAttenuationDb, "-5"},
+      {48000, 96000, 64, nan, kAttenuationDb, "nan"},
+      {48000, 96000, 64, 100, kAttenuationDb, "100"},
+      {48000, 96000, 64, 10, 0, "got 0"},
       {48000, 96000, 64, 10, 1000, "1000"},
   };
   for (const Case& c : cases) {

@@ -117,8 +117,6 @@ inline double MagnitudeAt(const std::vector<double>& taps, double frequency) {
   return static_cast<double>(std::sqrt(re * re + im * im));
 }
 
-inline double Db(double magnitude) {
-  return 20.0 * std::log10(std::max(magnitude, 1e-300));
-}
+inline double Db(double magnitude) { return 20.0 * std::log10(std::max(magnitude, 1e-300)); }
 
 } // namespace orvane::test

@@ -9,22 +9,19 @@ namespace {
 thread_local std::size_t allocationCount = 0;
 thread_local bool counting = false;
 
-void NoteAllocation() noexcept
-{
+void NoteAllocation() noexcept {
   if (counting)
     ++allocationCount;
 }
 
-void* Allocate(std::size_t size)
-{
+void* Allocate(std::size_t size) {
   NoteAllocation();
   if (void* p = std::malloc(size == 0 ? 1 : size))
     return p;
   throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
-{
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   NoteAllocation();
   const auto align = static_cast<std::size_t>(alignment);
   const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
@@ -37,25 +34,13 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 
 namespace tes::test {
 
-AllocationGuard::AllocationGuard() noexcept : startCount(allocationCount), wasCounting(counting)
-{
-  counting = true;
-}
+AllocationGuard::AllocationGuard() noexcept : startCount(allocationCount), wasCounting(counting) { counting = true; }
 
-AllocationGuard::~AllocationGuard()
-{
-  counting = wasCounting;
-}
+AllocationGuard::~AllocationGuard() { counting = wasCounting; }
 
-std::size_t AllocationGuard::Count() const noexcept
-{
-  return allocationCount - startCount;
-}
+std::size_t AllocationGuard::Count() const noexcept { return allocationCount - startCount; }
 
-std::size_t ThreadAllocationCount() noexcept
-{
-  return allocationCount;
-}
+std::size_t ThreadAllocationCount() noexcept { return allocationCount; }
 
 } // namespace tes::test
 
@@ -64,21 +49,33 @@ void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
 void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-  try { return Allocate(size); } catch (...) { return nullptr; }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-  try { return Allocate(size); } catch (...) { return nullptr; }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-  try { return AllocateAligned(size, alignment); } catch (...) { return nullptr; }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateAligned(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
 }
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-  try { return AllocateAligned(size, alignment); } catch (...) { return nullptr; }
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateAligned(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 void operator delete(void* p) noexcept { std::free(p); }

@@ -10,16 +10,14 @@ namespace {
 
 using tes::test::AllocationGuard;
 
-TEST(AllocationGuard, CountsThisThreadsAllocations)
-{
+TEST(AllocationGuard, CountsThisThreadsAllocations) {
   AllocationGuard guard;
   auto a = std::make_unique<int>(1);
   std::vector<double> v(16);
   EXPECT_EQ(guard.Count(), 2u);
 }
 
-TEST(AllocationGuard, IgnoresOtherThreads)
-{
+TEST(AllocationGuard, IgnoresOtherThreads) {
   AllocationGuard guard;
   std::thread worker([] { auto p = std::make_unique<double[]>(64); });
   const std::size_t afterStart = guard.Count(); // starting the thread allocates here, the worker's does not count
@@ -27,8 +25,7 @@ TEST(AllocationGuard, IgnoresOtherThreads)
   EXPECT_EQ(guard.Count(), afterStart);
 }
 
-TEST(AllocationGuard, NestedGuardsCountIndependently)
-{
+TEST(AllocationGuard, NestedGuardsCountIndependently) {
   AllocationGuard outer;
   auto a = std::make_unique<int>(1);
   {

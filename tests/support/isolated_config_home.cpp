@@ -26,7 +26,6 @@ private:
   std::filesystem::path folder;
 };
 
-const ::testing::Environment* const kIsolatedConfigHome =
-    ::testing::AddGlobalTestEnvironment(new IsolatedConfigHome);
+const ::testing::Environment* const kIsolatedConfigHome = ::testing::AddGlobalTestEnvironment(new IsolatedConfigHome);
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 

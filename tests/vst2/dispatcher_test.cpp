@@ -33,10 +33,18 @@ TEST(Vst2Dispatcher, AnswersWithoutArguments) {
     vst2::Int32 opcode;
     vst2::IntPtr expected;
   } cases[] = {
-      {vst2::effGetVstVersion, 2400},     {vst2::effGetPlugCategory, 1},  {vst2::effGetVendorVersion, 20304},
-      {vst2::effEditGetRect, 0},          {vst2::effEditOpen, 0},         {vst2::effGetProgram, 0},
-      {vst2::effGetTailSize, 0},          {vst2::effSetBypass, 0},        {vst2::effGetParameterProperties, 0},
-      {vst2::effGetNumMidiInputChannels, 0}, {vst2::effIdentify, 0},      {9999, 0},
+      {vst2::effGetVstVersion, 2400},
+      {vst2::effGetPlugCategory, 1},
+      {vst2::effGetVendorVersion, 20304},
+      {vst2::effEditGetRect, 0},
+      {vst2::effEditOpen, 0},
+      {vst2::effGetProgram, 0},
+      {vst2::effGetTailSize, 0},
+      {vst2::effSetBypass, 0},
+      {vst2::effGetParameterProperties, 0},
+      {vst2::effGetNumMidiInputChannels, 0},
+      {vst2::effIdentify, 0},
+      {9999, 0},
   };
   EffectHandle handle;
   for (const auto& c : cases)
@@ -73,10 +81,10 @@ TEST(Vst2Dispatcher, ParameterTextsStayWithinEightBytes) {
     vst2::Int32 index;
     const char* expected;
   } cases[] = {
-      {vst2::effGetParamName, 0, "gain"},        {vst2::effGetParamLabel, 0, "x"},
-      {vst2::effGetParamDisplay, 0, "1.00"},     {vst2::effGetParamName, 1, "a long "},
-      {vst2::effGetParamLabel, 1, "decibel"},    {vst2::effGetParamDisplay, 1, "-1000.0"},
-      {vst2::effGetParamName, 2, ""},            {vst2::effGetParamDisplay, -1, ""},
+      {vst2::effGetParamName, 0, "gain"},     {vst2::effGetParamLabel, 0, "x"},
+      {vst2::effGetParamDisplay, 0, "1.00"},  {vst2::effGetParamName, 1, "a long "},
+      {vst2::effGetParamLabel, 1, "decibel"}, {vst2::effGetParamDisplay, 1, "-1000.0"},
+      {vst2::effGetParamName, 2, ""},         {vst2::effGetParamDisplay, -1, ""},
   };
   for (const auto& c : cases) {
     HostBuffer buffer;
@@ -91,8 +99,13 @@ TEST(Vst2Dispatcher, CanDoAnswers) {
     const char* feature;
     vst2::IntPtr expected;
   } cases[] = {
-      {"receiveVstEvents", -1}, {"receiveVstMidiEvent", -1}, {"sendVstMidiEvents", -1}, {"bypass", -1},
-      {"receiveVstTimeInfo", 0}, {"hasCockosViewAsConfig", 0}, {"", 0},
+      {"receiveVstEvents", -1},
+      {"receiveVstMidiEvent", -1},
+      {"sendVstMidiEvents", -1},
+      {"bypass", -1},
+      {"receiveVstTimeInfo", 0},
+      {"hasCockosViewAsConfig", 0},
+      {"", 0},
   };
   EffectHandle handle;
   for (const auto& c : cases)
@@ -181,8 +194,8 @@ TEST(Vst2Dispatcher, BadSetUpValuesAreRefused) {
   EffectHandle handle;
   handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
   handle.Dispatch(vst2::effSetBlockSize, 0, 256);
-  for (const float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::infinity(), 1e11f}) {
+  for (const float rate :
+       {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e11f}) {
     handle.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate);
     EXPECT_EQ(handle.plugin->SampleRate(), 44100.0) << rate;
   }

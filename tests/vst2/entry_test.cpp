@@ -91,7 +91,8 @@ TEST(Vst2Entry, TwoThreadsConstructOneAfterTheOther) {
   vst2::AEffect* effects[4] = {};
   std::thread threads[4];
   for (int i = 0; i < 4; ++i)
-    threads[i] = std::thread([&, i] { effects[i] = iplug::CreateVST2Effect(&RecordingHost::Callback, MakeSlowly, lock, "Empty"); });
+    threads[i] = std::thread(
+        [&, i] { effects[i] = iplug::CreateVST2Effect(&RecordingHost::Callback, MakeSlowly, lock, "Empty"); });
   for (std::thread& thread : threads)
     thread.join();
   EXPECT_EQ(mostAtOnce.load(), 1);

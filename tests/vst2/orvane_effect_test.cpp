@@ -45,8 +45,8 @@ protected:
   static tes::Orvane& PluginOf(vst2::AEffect* effect) {
     return static_cast<tes::Orvane&>(*iplug::IPlugVST2::FromEffect(effect));
   }
-  static vst2::IntPtr Dispatch(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index = 0,
-                               vst2::IntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
+  static vst2::IntPtr Dispatch(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,
+                               void* ptr = nullptr, float opt = 0.0f) {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
   }
   static void Prepare(vst2::AEffect* effect, float rate, int blockSize) {
@@ -125,7 +125,8 @@ TEST_F(OrvaneEffect, ChunkCarriesSettingsAndParametersToAnotherInstance) {
 
   const std::vector<std::uint8_t> chunk = Chunk(source);
   ASSERT_EQ(chunk.size(), 8u + 240u);
-  Dispatch(target, vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), const_cast<std::uint8_t*>(chunk.data()));
+  Dispatch(target, vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()),
+           const_cast<std::uint8_t*>(chunk.data()));
 
   EXPECT_TRUE(PluginOf(target).Settings().bypassed.load());
   EXPECT_EQ(PluginOf(target).Settings().gain_mode.load(), tes::kGainModeNormalize);

@@ -36,8 +36,8 @@ public:
     return n;
   }
 
-  static vst2::IntPtr Callback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
-                               void*, float opt) {
+  static vst2::IntPtr Callback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void*,
+                               float opt) {
     const std::lock_guard<std::mutex> lock(Mutex());
     Calls().push_back(Call{effect, opcode, index, value, opt});
     return opcode == vst2::audioMasterVersion ? Version() : 0;

@@ -129,7 +129,8 @@ TEST(Vst3Abi, HostSideSlots) {
 
 TEST(Vst3Abi, IdentifierBytesFollowTheNumbersMostSignificantFirst) {
   const InterfaceId id = MakeInterfaceId(0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10);
-  for (std::size_t i = 0; i < id.size(); ++i) EXPECT_EQ(id[i], i + 1);
+  for (std::size_t i = 0; i < id.size(); ++i)
+    EXPECT_EQ(id[i], i + 1);
   EXPECT_TRUE(SameId(AsTuid(IComponent::kIid), IComponent::kIid));
   EXPECT_FALSE(SameId(AsTuid(IComponent::kIid), IEditController::kIid));
   EXPECT_FALSE(SameId(nullptr, FUnknown::kIid));

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "framework/vst3/abi/factory.h"
 #include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/vst3_adapter.h"
-#include "allocation_counter.h"
 #include "probe_plug.h"
 #include "tools/host/host_context.h"
 #include "tools/host/host_object.h"
@@ -170,11 +170,14 @@ TEST_F(AdapterTest, BadPointersAndIndicesFromTheHostAreRefused) {
 
 TEST_F(AdapterTest, SetUpRefusesImpossibleValues) {
   const ProcessSetup bad[] = {
-      {kRealtime, kSample32, 512, 0.0},       {kRealtime, kSample32, 512, -44100.0},
-      {kRealtime, kSample32, 512, std::nan("")}, {kRealtime, kSample32, 0, 48000.0},
+      {kRealtime, kSample32, 512, 0.0},
+      {kRealtime, kSample32, 512, -44100.0},
+      {kRealtime, kSample32, 512, std::nan("")},
+      {kRealtime, kSample32, 0, 48000.0},
       {kRealtime, 7, 512, 48000.0},
   };
-  for (ProcessSetup setup : bad) EXPECT_NE(processor->setupProcessing(&setup), kResultOk);
+  for (ProcessSetup setup : bad)
+    EXPECT_NE(processor->setupProcessing(&setup), kResultOk);
   EXPECT_EQ(processor->canProcessSampleSize(kSample32), kResultTrue);
   EXPECT_EQ(processor->canProcessSampleSize(kSample64), kResultTrue);
   EXPECT_EQ(processor->canProcessSampleSize(2), kResultFalse);
@@ -259,7 +262,8 @@ TEST_F(AdapterTest, HostBypassPassesAudioDelayedByTheLatency) {
   ParameterChangeList changes;
   changes.Add(2, 0, 1.0); // the bypass parameter
   std::vector<double> left(16), right(16), outLeft(16, 9.0), outRight(16, 9.0);
-  for (int i = 0; i < 16; ++i) left[i] = right[i] = i + 1;
+  for (int i = 0; i < 16; ++i)
+    left[i] = right[i] = i + 1;
   ASSERT_EQ(Run(left, right, outLeft, outRight, &changes), kResultOk);
   EXPECT_EQ(processor->getLatencySamples(), 5u) << "bypass keeps the latency";
   EXPECT_DOUBLE_EQ(controller->getParamNormalized(2), 1.0);

@@ -30,12 +30,14 @@ public:
     ++blocks;
     largestBlock = std::max(largestBlock.load(), nFrames);
     if (ConnectedChannelCount(iplug::kInput) != 2 || ConnectedChannelCount(iplug::kOutput) != 2) {
-      for (int c = 0; c < ConnectedChannelCount(iplug::kOutput); ++c) std::fill(outputs[c], outputs[c] + nFrames, 0.0);
+      for (int c = 0; c < ConnectedChannelCount(iplug::kOutput); ++c)
+        std::fill(outputs[c], outputs[c] + nFrames, 0.0);
       return;
     }
     const double gain = ParamAt(kGain)->Value();
     for (int c = 0; c < 2; ++c) {
-      for (int i = 0; i < nFrames; ++i) outputs[c][i] = inputs[c][i] * gain;
+      for (int i = 0; i < nFrames; ++i)
+        outputs[c][i] = inputs[c][i] * gain;
     }
   }
 
@@ -49,7 +51,8 @@ public:
   }
 
   bool SerializeState(iplug::ByteChunk& chunk) const override {
-    if (failSerialize) throw std::runtime_error("cannot serialise");
+    if (failSerialize)
+      throw std::runtime_error("cannot serialise");
     return IPlugVST3::SerializeState(chunk);
   }
 

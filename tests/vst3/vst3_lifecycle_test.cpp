@@ -32,7 +32,7 @@ TEST(Vst3Lifecycle, SetupRefusesBadRatesAndBlockSizes) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const Case bad[] = {{nan, 512}, {inf, 512}, {-inf, 512}, {0.0, 512}, {-44100.0, 512},
+  const Case bad[] = {{nan, 512},       {inf, 512},  {-inf, 512},  {0.0, 512},    {-44100.0, 512},
                       {1536001.0, 512}, {1e11, 512}, {48000.0, 0}, {48000.0, -1}, {1e-320, 0}};
   TestVst3Plugin plugin;
   for (const Case& c : bad) {
@@ -49,8 +49,8 @@ TEST(Vst3Lifecycle, SetupStoresTheValuesThenResets) {
     int maxBlock;
     int expectedBlock;
   };
-  const Case cases[] = {{44100.0, 512, 512}, {96000.0, 1, 1}, {48000.0, 8192, 8192},
-                        {48000.0, 8193, 8192}, {192000.0, 1 << 30, 8192}};
+  const Case cases[] = {
+      {44100.0, 512, 512}, {96000.0, 1, 1}, {48000.0, 8192, 8192}, {48000.0, 8193, 8192}, {192000.0, 1 << 30, 8192}};
   for (const Case& c : cases) {
     TestVst3Plugin plugin;
     ASSERT_TRUE(plugin.SetupProcessing(c.rate, c.maxBlock));
@@ -96,7 +96,9 @@ TEST(Vst3Lifecycle, EditsFromTheEditorReachTheHostHooks) {
   std::vector<std::string> told;
   iplug::VST3HostHooks hooks;
   hooks.beginEdit = [&](int id) { told.push_back("begin " + std::to_string(id)); };
-  hooks.performEdit = [&](int id, double v) { told.push_back("perform " + std::to_string(id) + " " + std::to_string(v)); };
+  hooks.performEdit = [&](int id, double v) {
+    told.push_back("perform " + std::to_string(id) + " " + std::to_string(v));
+  };
   hooks.endEdit = [&](int id) { told.push_back("end " + std::to_string(id)); };
   plugin.SetHostHooks(hooks);
   plugin.BeginInformHostOfParamChangeFromUI(1);

@@ -198,7 +198,7 @@ TEST(Vst3Process, ProcessingAllocatesNothing) {
   plugin.Process(block.inPtrs, 2, block.outPtrs, 2, 1000, changes); // in pieces
   plugin.Process(block.inPtrs, 2, block.outPtrs, 2, 1000, on);      // bypassed
   plugin.Process(block.inPtrs, 2, block.outPtrs, 2, 1000, off);
-  plugin.Process(oneNull, 2, block.outPtrs, 2, 1000, changes);      // broken buffers
+  plugin.Process(oneNull, 2, block.outPtrs, 2, 1000, changes); // broken buffers
   EXPECT_EQ(guard.Count(), 0u);
 }
 

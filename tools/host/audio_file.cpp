@@ -33,7 +33,8 @@ int ContainerFor(const std::filesystem::path& path) {
       {".ogg", SF_FORMAT_OGG}, {".caf", SF_FORMAT_CAF},   {".w64", SF_FORMAT_W64},   {".au", SF_FORMAT_AU},
   };
   for (const Entry& entry : kContainers) {
-    if (extension == entry.extension) return entry.container;
+    if (extension == entry.extension)
+      return entry.container;
   }
   throw HostError(path.string() + ": unknown audio file type \"" + extension + "\" (use .wav, .flac or .aiff)");
 }
@@ -42,11 +43,14 @@ int ContainerFor(const std::filesystem::path& path) {
 
 AudioData ReadAudioFile(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) throw HostError(path.string() + ": no such file or directory");
+  if (!std::filesystem::exists(path, error))
+    throw HostError(path.string() + ": no such file or directory");
   SF_INFO info{};
   SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) throw HostError(path.string() + ": cannot read audio: " + sf_strerror(nullptr));
-  if (info.channels < 1 || info.samplerate < 1) throw HostError(path.string() + ": no audio channels");
+  if (!file)
+    throw HostError(path.string() + ": cannot read audio: " + sf_strerror(nullptr));
+  if (info.channels < 1 || info.samplerate < 1)
+    throw HostError(path.string() + ": no audio channels");
   AudioData audio;
   audio.sampleRate = info.samplerate;
   audio.format = info.format;
@@ -70,11 +74,15 @@ void WriteAudioFile(const std::filesystem::path& path, const AudioData& audio) {
   info.samplerate = audio.sampleRate;
   info.channels = static_cast<int>(audio.channels.size());
   info.format = container | (audio.format & SF_FORMAT_SUBMASK);
-  if (sf_format_check(&info) == 0) info.format = container | SF_FORMAT_PCM_24;
-  if (sf_format_check(&info) == 0) info.format = container | SF_FORMAT_VORBIS;
-  if (sf_format_check(&info) == 0) throw HostError(path.string() + ": cannot write this audio format");
+  if (sf_format_check(&info) == 0)
+    info.format = container | SF_FORMAT_PCM_24;
+  if (sf_format_check(&info) == 0)
+    info.format = container | SF_FORMAT_VORBIS;
+  if (sf_format_check(&info) == 0)
+    throw HostError(path.string() + ": cannot write this audio format");
   SndfilePtr file(sf_open(path.c_str(), SFM_WRITE, &info));
-  if (!file) throw HostError(path.string() + ": cannot write audio: " + sf_strerror(nullptr));
+  if (!file)
+    throw HostError(path.string() + ": cannot write audio: " + sf_strerror(nullptr));
   // Integer encodings clip samples beyond full scale instead of wrapping them round.
   sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
   const auto frames = static_cast<std::size_t>(audio.Frames());
@@ -93,7 +101,8 @@ void WriteAudioFile(const std::filesystem::path& path, const AudioData& audio) {
 double PeakDbfs(const AudioData& audio) noexcept {
   double peak = 0;
   for (const auto& channel : audio.channels) {
-    for (const double sample : channel) peak = std::max(peak, std::abs(sample));
+    for (const double sample : channel)
+      peak = std::max(peak, std::abs(sample));
   }
   return peak > 0 ? 20.0 * std::log10(peak) : -std::numeric_limits<double>::infinity();
 }

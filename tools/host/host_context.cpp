@@ -9,7 +9,8 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 tresult HostApplication::getName(String128 name) {
-  if (name == nullptr) return kInvalidArgument;
+  if (name == nullptr)
+    return kInvalidArgument;
   constexpr std::u16string_view kName = u"orvane-host";
   std::fill(name, name + 128, u'\0');
   std::copy(kName.begin(), kName.end(), name);
@@ -18,7 +19,8 @@ tresult HostApplication::getName(String128 name) {
 
 tresult HostApplication::createInstance(TUID, TUID, void** object) {
   // No host-made objects (messages, attribute lists) on offer: a single-component plug-in needs none.
-  if (object != nullptr) *object = nullptr;
+  if (object != nullptr)
+    *object = nullptr;
   return kNoInterface;
 }
 

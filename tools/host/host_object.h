@@ -12,7 +12,8 @@ namespace orvane::host {
 template <class Interface>
 Interface* QueryInterface(Steinberg::FUnknown* object) {
   void* result = nullptr;
-  if (object == nullptr || object->queryInterface(Steinberg::AsTuid(Interface::kIid), &result) != Steinberg::kResultOk) {
+  if (object == nullptr ||
+      object->queryInterface(Steinberg::AsTuid(Interface::kIid), &result) != Steinberg::kResultOk) {
     return nullptr;
   }
   return static_cast<Interface*>(result);
@@ -22,7 +23,8 @@ template <class Interface>
 class HostObject : public Interface {
 public:
   Steinberg::tresult queryInterface(const Steinberg::TUID interfaceId, void** object) override {
-    if (object == nullptr) return Steinberg::kInvalidArgument;
+    if (object == nullptr)
+      return Steinberg::kInvalidArgument;
     if (Steinberg::SameId(interfaceId, Steinberg::FUnknown::kIid) || Steinberg::SameId(interfaceId, Interface::kIid)) {
       *object = static_cast<Interface*>(this);
       addRef();

@@ -44,11 +44,13 @@ RenderResult RenderOffline(PluginInstance& plugin, const AudioData& input, int b
     plugin.Process(in, out, count);
     for (int i = 0; i < count; ++i) {
       const long long at = start + i - latency;
-      if (at < 0 || at >= frames) continue;
+      if (at < 0 || at >= frames)
+        continue;
       result.output.channels[0][static_cast<std::size_t>(at)] = outLeft[static_cast<std::size_t>(i)];
       result.output.channels[1][static_cast<std::size_t>(at)] = outRight[static_cast<std::size_t>(i)];
     }
-    if (progress) progress(static_cast<double>(start + count) / static_cast<double>(std::max(1LL, total)));
+    if (progress)
+      progress(static_cast<double>(start + count) / static_cast<double>(std::max(1LL, total)));
   }
   return result;
 }

@@ -26,7 +26,8 @@ public:
   bool Done() const noexcept { return next_ >= arguments_.size(); }
   const std::string& Next() { return arguments_[next_++]; }
   const std::string& ValueOf(const std::string& option) {
-    if (Done()) throw HostError(option + " needs a value");
+    if (Done())
+      throw HostError(option + " needs a value");
     return Next();
   }
 
@@ -48,7 +49,8 @@ ParameterSetting ParseSetting(const std::string& text) {
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
   ArgumentReader reader(arguments);
-  if (reader.Done()) throw HostError("no command given (try: orvane-host --help)");
+  if (reader.Done())
+    throw HostError("no command given (try: orvane-host --help)");
   const std::string& command = reader.Next();
   std::vector<std::string> positional;
   if (command == "--help" || command == "-h" || command == "help") {

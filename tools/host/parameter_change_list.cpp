@@ -13,23 +13,27 @@ void ParameterValueQueue::Reset(ParamID id) noexcept {
 }
 
 tresult ParameterValueQueue::getPoint(int32 index, int32* sampleOffset, ParamValue* value) {
-  if (index < 0 || index >= count_ || sampleOffset == nullptr || value == nullptr) return kInvalidArgument;
+  if (index < 0 || index >= count_ || sampleOffset == nullptr || value == nullptr)
+    return kInvalidArgument;
   *sampleOffset = points_[static_cast<std::size_t>(index)].offset;
   *value = points_[static_cast<std::size_t>(index)].value;
   return kResultOk;
 }
 
 tresult ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32* index) {
-  if (count_ >= static_cast<int32>(points_.size())) return kOutOfMemory;
+  if (count_ >= static_cast<int32>(points_.size()))
+    return kOutOfMemory;
   points_[static_cast<std::size_t>(count_)] = {sampleOffset, value};
-  if (index != nullptr) *index = count_;
+  if (index != nullptr)
+    *index = count_;
   ++count_;
   return kResultOk;
 }
 
 ParameterChangeList::ParameterChangeList(int maxParameters, int maxPointsPerParameter) {
   queues_.reserve(static_cast<std::size_t>(maxParameters));
-  for (int i = 0; i < maxParameters; ++i) queues_.push_back(std::make_unique<ParameterValueQueue>(maxPointsPerParameter));
+  for (int i = 0; i < maxParameters; ++i)
+    queues_.push_back(std::make_unique<ParameterValueQueue>(maxPointsPerParameter));
 }
 
 bool ParameterChangeList::Add(ParamID id, int32 sampleOffset, ParamValue value) noexcept {
@@ -40,12 +44,14 @@ bool ParameterChangeList::Add(ParamID id, int32 sampleOffset, ParamValue value) 
 }
 
 IParamValueQueue* ParameterChangeList::getParameterData(int32 index) {
-  if (index < 0 || index >= count_) return nullptr;
+  if (index < 0 || index >= count_)
+    return nullptr;
   return queues_[static_cast<std::size_t>(index)].get();
 }
 
 IParamValueQueue* ParameterChangeList::addParameterData(const ParamID* idPointer, int32* indexPointer) {
-  if (idPointer == nullptr) return nullptr;
+  if (idPointer == nullptr)
+    return nullptr;
   const ParamID id = *idPointer;
   int32 unused = 0;
   int32& index = indexPointer != nullptr ? *indexPointer : unused;
@@ -55,7 +61,8 @@ IParamValueQueue* ParameterChangeList::addParameterData(const ParamID* idPointer
       return queues_[static_cast<std::size_t>(i)].get();
     }
   }
-  if (count_ >= static_cast<int32>(queues_.size())) return nullptr;
+  if (count_ >= static_cast<int32>(queues_.size()))
+    return nullptr;
   queues_[static_cast<std::size_t>(count_)]->Reset(id);
   index = count_;
   return queues_[static_cast<std::size_t>(count_++)].get();

@@ -9,13 +9,16 @@ namespace orvane::host {
 ProgressBar::ProgressBar(std::FILE* stream) : stream_(stream), enabled_(isatty(fileno(stream)) != 0) {}
 
 ProgressBar::~ProgressBar() {
-  if (enabled_ && lastPercent_ >= 0) std::fputc('\n', stream_);
+  if (enabled_ && lastPercent_ >= 0)
+    std::fputc('\n', stream_);
 }
 
 void ProgressBar::Update(double fraction) noexcept {
-  if (!enabled_) return;
+  if (!enabled_)
+    return;
   const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
-  if (percent == lastPercent_) return;
+  if (percent == lastPercent_)
+    return;
   lastPercent_ = percent;
   constexpr int kWidth = 40;
   const int filled = percent * kWidth / 100;

@@ -15,10 +15,12 @@ namespace {
 // of some other object must not count.
 void* OwnSymbol(void* library, const char* name) {
   void* symbol = dlsym(library, name);
-  if (symbol == nullptr) return nullptr;
+  if (symbol == nullptr)
+    return nullptr;
   Dl_info info{};
   link_map* map = nullptr;
-  if (dladdr(symbol, &info) == 0 || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+  if (dladdr(symbol, &info) == 0 || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+    return nullptr;
   return reinterpret_cast<ElfW(Addr)>(info.dli_fbase) == map->l_addr ? symbol : nullptr;
 }
 
@@ -26,9 +28,11 @@ void* OwnSymbol(void* library, const char* name) {
 
 bool IsVst2Module(const fs::path& path) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
+  if (!fs::is_regular_file(path, error))
+    return false;
   void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  if (library == nullptr) return false;
+  if (library == nullptr)
+    return false;
   const bool vst2 = OwnSymbol(library, "GetPluginFactory") == nullptr &&
                     (OwnSymbol(library, "VSTPluginMain") != nullptr || OwnSymbol(library, "main") != nullptr);
   dlclose(library);
@@ -37,7 +41,8 @@ bool IsVst2Module(const fs::path& path) {
 
 Vst2Module::Vst2Module(const fs::path& path) : path_(path) {
   std::error_code error;
-  if (!fs::exists(path, error)) throw HostError(path.string() + ": no such file or directory");
+  if (!fs::exists(path, error))
+    throw HostError(path.string() + ": no such file or directory");
   library_ = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (library_ == nullptr) {
     const char* reason = dlerror();
@@ -55,7 +60,8 @@ Vst2Module::Vst2Module(const fs::path& path) : path_(path) {
 }
 
 Vst2Module::~Vst2Module() {
-  if (library_ != nullptr) dlclose(library_);
+  if (library_ != nullptr)
+    dlclose(library_);
 }
 
 } // namespace orvane::host

@@ -30,7 +30,8 @@ std::string FormatUniqueId(vst2::Int32 id) {
   std::string text;
   for (int shift = 24; shift >= 0; shift -= 8) {
     const auto c = static_cast<char>((bits >> shift) & 0xff);
-    if (!std::isprint(static_cast<unsigned char>(c))) return std::to_string(id);
+    if (!std::isprint(static_cast<unsigned char>(c)))
+      return std::to_string(id);
     text += c;
   }
   return text;
@@ -40,7 +41,8 @@ Vst2Plugin::Vst2Plugin(const Vst2Module& module) {
   creating = this;
   effect_ = module.Entry()(&Vst2Plugin::HostCallback);
   creating = nullptr;
-  if (effect_ == nullptr) throw HostError(module.ModulePath().string() + ": the entry point made no effect");
+  if (effect_ == nullptr)
+    throw HostError(module.ModulePath().string() + ": the entry point made no effect");
   if (effect_->magic != vst2::kEffectMagic || effect_->dispatcher == nullptr) {
     throw HostError(module.ModulePath().string() + ": the entry point answered no VST2 effect record");
   }
@@ -56,8 +58,10 @@ Vst2Plugin::~Vst2Plugin() {
 
 vst2::IntPtr Vst2Plugin::HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*,
                                       float) {
-  Vst2Plugin* self = effect != nullptr && effect->resvd1 != 0 ? reinterpret_cast<Vst2Plugin*>(effect->resvd1) : creating;
-  if (self == nullptr) return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
+  Vst2Plugin* self =
+      effect != nullptr && effect->resvd1 != 0 ? reinterpret_cast<Vst2Plugin*>(effect->resvd1) : creating;
+  if (self == nullptr)
+    return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
   return self->Answer(opcode);
 }
 
@@ -67,10 +71,14 @@ vst2::IntPtr Vst2Plugin::Answer(vst2::Int32 opcode) {
     opcodes_.push_back(opcode);
   }
   switch (opcode) {
-  case vst2::audioMasterVersion: return vst2::kVstVersion;
-  case vst2::audioMasterGetSampleRate: return static_cast<vst2::IntPtr>(sampleRate_);
-  case vst2::audioMasterGetBlockSize: return maxBlockSize_;
-  default: return 0;
+  case vst2::audioMasterVersion:
+    return vst2::kVstVersion;
+  case vst2::audioMasterGetSampleRate:
+    return static_cast<vst2::IntPtr>(sampleRate_);
+  case vst2::audioMasterGetBlockSize:
+    return maxBlockSize_;
+  default:
+    return 0;
   }
 }
 
@@ -93,8 +101,9 @@ std::string Vst2Plugin::DispatchText(vst2::Int32 opcode, vst2::Int32 index) cons
 std::vector<Vst2Parameter> Vst2Plugin::Parameters() const {
   std::vector<Vst2Parameter> parameters;
   for (int index = 0; index < effect_->numParams; ++index) {
-    parameters.push_back({index, DispatchText(vst2::effGetParamName, index), DispatchText(vst2::effGetParamLabel, index),
-                          DispatchText(vst2::effGetParamDisplay, index), effect_->getParameter(effect_, index)});
+    parameters.push_back({index, DispatchText(vst2::effGetParamName, index),
+                          DispatchText(vst2::effGetParamLabel, index), DispatchText(vst2::effGetParamDisplay, index),
+                          effect_->getParameter(effect_, index)});
   }
   return parameters;
 }
@@ -102,7 +111,8 @@ std::vector<Vst2Parameter> Vst2Plugin::Parameters() const {
 Vst2Parameter Vst2Plugin::FindParameter(const std::string& name) const {
   const auto parameters = Parameters();
   for (const Vst2Parameter& parameter : parameters) {
-    if (SameText(parameter.name, name)) return parameter;
+    if (SameText(parameter.name, name))
+      return parameter;
   }
   const std::size_t cut = vst2::kMaxParamStrLen - 1;
   for (const Vst2Parameter& parameter : parameters) {
@@ -143,15 +153,18 @@ void Vst2Plugin::Start(double sampleRate, int maxBlockSize) {
 }
 
 void Vst2Plugin::Stop() {
-  if (!started_) return;
+  if (!started_)
+    return;
   Dispatch(vst2::effStopProcess);
   Dispatch(vst2::effMainsChanged, 0, 0);
   started_ = false;
 }
 
 void Vst2Plugin::Process(const double* const* input, double* const* output, int frames) {
-  if (!started_ || frames < 0 || frames > maxBlockSize_) throw HostError("block of " + std::to_string(frames) + " frames not prepared");
-  if (effect_->numInputs != 2 || effect_->numOutputs != 2) throw HostError("the plug-in is not stereo in and out");
+  if (!started_ || frames < 0 || frames > maxBlockSize_)
+    throw HostError("block of " + std::to_string(frames) + " frames not prepared");
+  if (effect_->numInputs != 2 || effect_->numOutputs != 2)
+    throw HostError("the plug-in is not stereo in and out");
   const auto size = static_cast<std::size_t>(maxBlockSize_);
   const auto count = static_cast<std::size_t>(frames);
   if ((effect_->flags & vst2::kFlagCanDoubleReplacing) != 0 && effect_->processDoubleReplacing != nullptr) {
@@ -171,20 +184,24 @@ void Vst2Plugin::Process(const double* const* input, double* const* output, int 
     std::transform(input[c], input[c] + count, in[c], [](double x) { return static_cast<float>(x); });
   }
   effect_->processReplacing(effect_, in, out, frames);
-  for (int c = 0; c < 2; ++c) std::copy_n(out[c], count, output[c]);
+  for (int c = 0; c < 2; ++c)
+    std::copy_n(out[c], count, output[c]);
 }
 
 std::vector<std::uint8_t> Vst2Plugin::SaveState() const {
-  if ((effect_->flags & vst2::kFlagProgramChunks) == 0) throw HostError("the plug-in keeps no state chunk");
+  if ((effect_->flags & vst2::kFlagProgramChunks) == 0)
+    throw HostError("the plug-in keeps no state chunk");
   void* data = nullptr;
   const vst2::IntPtr size = Dispatch(vst2::effGetChunk, 0, 0, &data);
-  if (size <= 0 || data == nullptr) throw HostError("the plug-in gave no state");
+  if (size <= 0 || data == nullptr)
+    throw HostError("the plug-in gave no state");
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   return {bytes, bytes + size};
 }
 
 void Vst2Plugin::LoadState(std::span<const std::uint8_t> bytes) const {
-  if ((effect_->flags & vst2::kFlagProgramChunks) == 0) throw HostError("the plug-in keeps no state chunk");
+  if ((effect_->flags & vst2::kFlagProgramChunks) == 0)
+    throw HostError("the plug-in keeps no state chunk");
   std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
   Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(copy.size()), copy.data());
 }

@@ -37,7 +37,8 @@ void Vst2PluginInstance::PrintInfo(std::ostream& out) {
       << plugin_->Dispatch(vst2::effGetPlugCategory) << "\n";
   out << "flags:";
   for (const FlagName& flag : kFlagNames) {
-    if ((effect.flags & flag.flag) != 0) out << " " << flag.name;
+    if ((effect.flags & flag.flag) != 0)
+      out << " " << flag.name;
   }
   out << "\n";
   out << "audio: " << effect.numInputs << " inputs, " << effect.numOutputs << " outputs\n";
@@ -48,7 +49,8 @@ void Vst2PluginInstance::PrintInfo(std::ostream& out) {
   }
   for (const Vst2Parameter& parameter : plugin_->Parameters()) {
     out << "parameter " << parameter.index << ": \"" << parameter.name << "\"";
-    if (!parameter.label.empty()) out << " [" << parameter.label << "]";
+    if (!parameter.label.empty())
+      out << " [" << parameter.label << "]";
     out << " value " << parameter.display << " (normalised " << parameter.normalized << ")\n";
   }
   Start(48000.0, 512);

@@ -19,7 +19,8 @@ template <class Record>
 Vst3ClassInfo CommonClassFields(int index, const Record& record) {
   Vst3ClassInfo info;
   info.index = index;
-  for (std::size_t i = 0; i < info.cid.size(); ++i) info.cid[i] = static_cast<uint8>(record.cid[i]);
+  for (std::size_t i = 0; i < info.cid.size(); ++i)
+    info.cid[i] = static_cast<uint8>(record.cid[i]);
   info.cardinality = record.cardinality;
   info.category = FromFixed(record.category, sizeof(record.category));
   return info;
@@ -30,9 +31,11 @@ Vst3ClassInfo CommonClassFields(int index, const Record& record) {
 fs::path Vst3ModulePath(const fs::path& path) {
   std::error_code error;
   const auto status = fs::status(path, error);
-  if (!fs::exists(status)) throw HostError(path.string() + ": no such file or directory");
+  if (!fs::exists(status))
+    throw HostError(path.string() + ": no such file or directory");
   if (fs::is_regular_file(status)) {
-    if (path.extension() != ".so") throw HostError(path.string() + ": not a VST3 bundle (a NAME.vst3 folder)");
+    if (path.extension() != ".so")
+      throw HostError(path.string() + ": not a VST3 bundle (a NAME.vst3 folder)");
     return path;
   }
   // The bundle's stem names the shared object; a trailing slash leaves an empty filename, so strip it.
@@ -42,8 +45,7 @@ fs::path Vst3ModulePath(const fs::path& path) {
   }
   const fs::path module = bundle / "Contents" / "x86_64-linux" / (bundle.stem().string() + ".so");
   if (!fs::is_regular_file(module, error)) {
-    throw HostError(path.string() + ": not a VST3 bundle (no Contents/x86_64-linux/" + bundle.stem().string() +
-                    ".so)");
+    throw HostError(path.string() + ": not a VST3 bundle (no Contents/x86_64-linux/" + bundle.stem().string() + ".so)");
   }
   return module;
 }
@@ -65,33 +67,43 @@ Vst3Module::Vst3Module(const fs::path& bundleOrModule) : modulePath_(Vst3ModuleP
     throw HostError(modulePath_.string() + ": cannot load module: " + (reason != nullptr ? reason : "unknown"));
   }
   auto fail = [this](const std::string& message) {
-    if (moduleExit_ != nullptr) moduleExit_();
+    if (moduleExit_ != nullptr)
+      moduleExit_();
     dlclose(library_);
     throw HostError(modulePath_.string() + ": " + message);
   };
   auto moduleEntry = reinterpret_cast<ModuleEntryFunc>(dlsym(library_, "ModuleEntry"));
   auto moduleExit = reinterpret_cast<ModuleExitFunc>(dlsym(library_, "ModuleExit"));
   getFactory_ = reinterpret_cast<GetFactoryProc>(dlsym(library_, "GetPluginFactory"));
-  if (getFactory_ == nullptr) fail("not a VST3 module (no GetPluginFactory)");
-  if (moduleEntry == nullptr || moduleExit == nullptr) fail("not a VST3 module (no ModuleEntry/ModuleExit)");
-  if (!moduleEntry(library_)) fail("ModuleEntry failed");
+  if (getFactory_ == nullptr)
+    fail("not a VST3 module (no GetPluginFactory)");
+  if (moduleEntry == nullptr || moduleExit == nullptr)
+    fail("not a VST3 module (no ModuleEntry/ModuleExit)");
+  if (!moduleEntry(library_))
+    fail("ModuleEntry failed");
   moduleExit_ = moduleExit;
   factory_ = getFactory_();
-  if (factory_ == nullptr) fail("GetPluginFactory returned no factory");
+  if (factory_ == nullptr)
+    fail("GetPluginFactory returned no factory");
   factory2_ = QueryInterface<IPluginFactory2>(factory_);
   factory3_ = QueryInterface<IPluginFactory3>(factory_);
 }
 
 Vst3Module::~Vst3Module() {
   ReleaseFactory();
-  if (moduleExit_ != nullptr) moduleExit_();
-  if (library_ != nullptr) dlclose(library_);
+  if (moduleExit_ != nullptr)
+    moduleExit_();
+  if (library_ != nullptr)
+    dlclose(library_);
 }
 
 void Vst3Module::ReleaseFactory() noexcept {
-  if (factory3_ != nullptr) factory3_->release();
-  if (factory2_ != nullptr) factory2_->release();
-  if (factory_ != nullptr) factory_->release();
+  if (factory3_ != nullptr)
+    factory3_->release();
+  if (factory2_ != nullptr)
+    factory2_->release();
+  if (factory_ != nullptr)
+    factory_->release();
   factory3_ = nullptr;
   factory2_ = nullptr;
   factory_ = nullptr;
@@ -99,7 +111,8 @@ void Vst3Module::ReleaseFactory() noexcept {
 
 Vst3FactoryInfo Vst3Module::FactoryInfo() const {
   PFactoryInfo raw{};
-  if (factory_->getFactoryInfo(&raw) != kResultOk) throw HostError(modulePath_.string() + ": no factory information");
+  if (factory_->getFactoryInfo(&raw) != kResultOk)
+    throw HostError(modulePath_.string() + ": no factory information");
   return {FromFixed(raw.vendor, sizeof(raw.vendor)), FromFixed(raw.url, sizeof(raw.url)),
           FromFixed(raw.email, sizeof(raw.email)), raw.flags};
 }
@@ -121,7 +134,8 @@ std::vector<Vst3ClassInfo> Vst3Module::Classes() const {
       continue;
     }
     PClassInfo record{};
-    if (factory_->getClassInfo(index, &record) != kResultOk) continue;
+    if (factory_->getClassInfo(index, &record) != kResultOk)
+      continue;
     Vst3ClassInfo info = CommonClassFields(index, record);
     info.name = FromFixed(record.name, sizeof(record.name));
     classes.push_back(std::move(info));
@@ -131,7 +145,8 @@ std::vector<Vst3ClassInfo> Vst3Module::Classes() const {
 
 Vst3ClassInfo Vst3Module::FirstAudioModuleClass() const {
   for (Vst3ClassInfo& info : Classes()) {
-    if (info.category == "Audio Module Class") return info;
+    if (info.category == "Audio Module Class")
+      return info;
   }
   throw HostError(modulePath_.string() + ": the factory offers no audio module class");
 }

@@ -32,7 +32,8 @@ Vst3Plugin::Vst3Plugin(const Vst3Module& module, const Vst3ClassInfo& classInfo)
   void* object = nullptr;
   const tresult created = module.Factory()->createInstance(reinterpret_cast<const char*>(classInfo.cid.data()),
                                                            AsTuid(IComponent::kIid), &object);
-  if (created != kResultOk || object == nullptr) throw HostError(where + "cannot create class " + classInfo.name);
+  if (created != kResultOk || object == nullptr)
+    throw HostError(where + "cannot create class " + classInfo.name);
   component_ = static_cast<IComponent*>(object);
   if (component_->initialize(application_.get()) != kResultOk) {
     component_->release();
@@ -69,14 +70,16 @@ void Vst3Plugin::ReleaseAll() noexcept {
     component_->setActive(0);
     started_ = false;
   }
-  if (controller_ != nullptr) controller_->setComponentHandler(nullptr);
+  if (controller_ != nullptr)
+    controller_->setComponentHandler(nullptr);
   if (separateController_ != nullptr) {
     separateController_->terminate();
     separateController_->release();
   } else if (controller_ != nullptr) {
     controller_->release();
   }
-  if (processor_ != nullptr) processor_->release();
+  if (processor_ != nullptr)
+    processor_->release();
   if (component_ != nullptr) {
     component_->terminate();
     component_->release();
@@ -94,7 +97,8 @@ std::vector<Vst3Bus> Vst3Plugin::Buses() const {
       const int32 count = component_->getBusCount(type, direction);
       for (int32 index = 0; index < count; ++index) {
         BusInfo info{};
-        if (component_->getBusInfo(type, direction, index, &info) != kResultOk) continue;
+        if (component_->getBusInfo(type, direction, index, &info) != kResultOk)
+          continue;
         buses.push_back({type, direction, FromUtf16(info.name, 128), info.channelCount, info.busType, info.flags});
       }
     }
@@ -107,7 +111,8 @@ std::vector<Vst3Parameter> Vst3Plugin::Parameters() const {
   const int32 count = controller_->getParameterCount();
   for (int32 index = 0; index < count; ++index) {
     ParameterInfo info{};
-    if (controller_->getParameterInfo(index, &info) != kResultOk) continue;
+    if (controller_->getParameterInfo(index, &info) != kResultOk)
+      continue;
     Vst3Parameter parameter;
     parameter.index = index;
     parameter.id = info.id;
@@ -126,13 +131,15 @@ std::vector<Vst3Parameter> Vst3Plugin::Parameters() const {
 Vst3Parameter Vst3Plugin::FindParameter(const std::string& name) const {
   const auto parameters = Parameters();
   for (const Vst3Parameter& parameter : parameters) {
-    if (SameTextIgnoringCase(parameter.title, name)) return parameter;
+    if (SameTextIgnoringCase(parameter.title, name))
+      return parameter;
   }
   ParamID id = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
   if (error == std::errc{} && end == name.data() + name.size()) {
     for (const Vst3Parameter& parameter : parameters) {
-      if (parameter.id == id) return parameter;
+      if (parameter.id == id)
+        return parameter;
     }
   }
   throw HostError("unknown parameter \"" + name + "\" (see: orvane-host info)");
@@ -161,7 +168,8 @@ double Vst3Plugin::ParseValue(const Vst3Parameter& parameter, const std::string&
 
 std::string Vst3Plugin::FormatValue(const Vst3Parameter& parameter, double normalized) const {
   String128 text{};
-  if (controller_->getParamStringByValue(parameter.id, normalized, text) == kResultOk) return FromUtf16(text, 128);
+  if (controller_->getParamStringByValue(parameter.id, normalized, text) == kResultOk)
+    return FromUtf16(text, 128);
   return std::to_string(controller_->normalizedParamToPlain(parameter.id, normalized));
 }
 
@@ -175,17 +183,20 @@ void Vst3Plugin::Start(double sampleRate, int maxBlockSize, int32 sampleSize) {
   SpeakerArrangement output = SpeakerArr::kStereo;
   processor_->setBusArrangements(&input, 1, &output, 1);
   ProcessSetup setup{kOffline, sampleSize, maxBlockSize, sampleRate};
-  if (processor_->setupProcessing(&setup) != kResultOk) throw HostError("the plug-in refused the processing set-up");
+  if (processor_->setupProcessing(&setup) != kResultOk)
+    throw HostError("the plug-in refused the processing set-up");
   component_->activateBus(kAudio, kInput, 0, 1);
   component_->activateBus(kAudio, kOutput, 0, 1);
-  if (component_->setActive(1) != kResultOk) throw HostError("the plug-in refused to activate");
+  if (component_->setActive(1) != kResultOk)
+    throw HostError("the plug-in refused to activate");
   processor_->setProcessing(1);
   sampleSize_ = sampleSize;
   started_ = true;
 }
 
 void Vst3Plugin::Stop() {
-  if (!started_) return;
+  if (!started_)
+    return;
   processor_->setProcessing(0);
   component_->setActive(0);
   started_ = false;
@@ -218,7 +229,8 @@ tresult Vst3Plugin::Flush(IParameterChanges* changes) noexcept {
 
 std::vector<std::uint8_t> Vst3Plugin::SaveState() {
   MemoryStream stream;
-  if (component_->getState(&stream) != kResultOk) throw HostError("the plug-in could not save its state");
+  if (component_->getState(&stream) != kResultOk)
+    throw HostError("the plug-in could not save its state");
   return stream.Bytes();
 }
 

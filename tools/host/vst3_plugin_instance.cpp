@@ -39,14 +39,18 @@ void Vst3PluginInstance::PrintInfo(std::ostream& out) {
   }
   for (const Vst3Parameter& parameter : plugin_->Parameters()) {
     out << "parameter " << parameter.index << " (id " << parameter.id << "): \"" << parameter.title << "\"";
-    if (!parameter.units.empty()) out << " [" << parameter.units << "]";
+    if (!parameter.units.empty())
+      out << " [" << parameter.units << "]";
     out << " range " << plugin_->FormatValue(parameter, 0.0) << " .. " << plugin_->FormatValue(parameter, 1.0)
         << " (plain " << parameter.minimum << " .. " << parameter.maximum << ")"
         << " default " << plugin_->FormatValue(parameter, parameter.defaultNormalized) << " (normalised "
         << parameter.defaultNormalized << ")";
-    if (parameter.stepCount > 0) out << " steps " << parameter.stepCount;
-    if ((parameter.flags & ParameterInfo::kIsBypass) != 0) out << " bypass";
-    if ((parameter.flags & ParameterInfo::kCanAutomate) != 0) out << " automatable";
+    if (parameter.stepCount > 0)
+      out << " steps " << parameter.stepCount;
+    if ((parameter.flags & ParameterInfo::kIsBypass) != 0)
+      out << " bypass";
+    if ((parameter.flags & ParameterInfo::kCanAutomate) != 0)
+      out << " automatable";
     out << "\n";
   }
   Start(48000.0, 512);
@@ -58,20 +62,23 @@ void Vst3PluginInstance::SetParameter(const std::string& name, const std::string
   const Vst3Parameter parameter = plugin_->FindParameter(name);
   const double normalized = plugin_->ParseValue(parameter, value);
   plugin_->Controller()->setParamNormalized(parameter.id, normalized);
-  if (!pending_.Add(parameter.id, 0, normalized)) throw HostError("too many parameter settings");
+  if (!pending_.Add(parameter.id, 0, normalized))
+    throw HostError("too many parameter settings");
 }
 
 void Vst3PluginInstance::Start(double sampleRate, int maxBlockSize) {
   plugin_->Start(sampleRate, maxBlockSize);
   // Settings reach the processor only through a process call: deliver them before any audio.
-  if (plugin_->Flush(&pending_) != kResultOk) throw HostError("the plug-in refused the parameter settings");
+  if (plugin_->Flush(&pending_) != kResultOk)
+    throw HostError("the plug-in refused the parameter settings");
   pending_.Clear();
 }
 
 int Vst3PluginInstance::LatencySamples() { return static_cast<int>(plugin_->Processor()->getLatencySamples()); }
 
 void Vst3PluginInstance::Process(const double* const* input, double* const* output, int frames) {
-  if (plugin_->Process(input, output, frames, &pending_) != kResultOk) throw HostError("the plug-in failed to process");
+  if (plugin_->Process(input, output, frames, &pending_) != kResultOk)
+    throw HostError("the plug-in failed to process");
   pending_.Clear();
 }
 

@@ -102,14 +102,14 @@ class IAudioProcessor : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
   virtual tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
-                                     int32 numOuts) = 0;                                             // slot 3
+                                     int32 numOuts) = 0;                                                       // slot 3
   virtual tresult getBusArrangement(BusDirection direction, int32 index, SpeakerArrangement* arrangement) = 0; // slot 4
-  virtual tresult canProcessSampleSize(int32 symbolicSampleSize) = 0;                               // slot 5
-  virtual uint32 getLatencySamples() = 0;                                                           // slot 6
-  virtual tresult setupProcessing(ProcessSetup* setup) = 0;                                         // slot 7
-  virtual tresult setProcessing(TBool state) = 0;                                                   // slot 8
-  virtual tresult process(ProcessData* data) = 0;                                                   // slot 9
-  virtual uint32 getTailSamples() = 0;                                                              // slot 10
+  virtual tresult canProcessSampleSize(int32 symbolicSampleSize) = 0;                                          // slot 5
+  virtual uint32 getLatencySamples() = 0;                                                                      // slot 6
+  virtual tresult setupProcessing(ProcessSetup* setup) = 0;                                                    // slot 7
+  virtual tresult setProcessing(TBool state) = 0;                                                              // slot 8
+  virtual tresult process(ProcessData* data) = 0;                                                              // slot 9
+  virtual uint32 getTailSamples() = 0; // slot 10
 
 protected:
   ~IAudioProcessor() = default;
@@ -184,9 +184,9 @@ static_assert(offsetof(Steinberg::Vst::ProcessContext, smpteOffsetSubframes) == 
 static_assert(offsetof(Steinberg::Vst::ProcessContext, frameRate) == 96);
 static_assert(offsetof(Steinberg::Vst::ProcessContext, samplesToNextClock) == 104);
 
-static_assert(Steinberg::Vst::IAudioProcessor::kIid ==
-              Steinberg::InterfaceId{0x42, 0x04, 0x3F, 0x99, 0xB7, 0xDA, 0x45, 0x3C, 0xA5, 0x69, 0xE7, 0x9D, 0x9A,
-                                     0xAE, 0xC3, 0x3D});
+static_assert(Steinberg::Vst::IAudioProcessor::kIid == Steinberg::InterfaceId{0x42, 0x04, 0x3F, 0x99, 0xB7, 0xDA, 0x45,
+                                                                              0x3C, 0xA5, 0x69, 0xE7, 0x9D, 0x9A, 0xAE,
+                                                                              0xC3, 0x3D});
 static_assert(Steinberg::Vst::IProcessContextRequirements::kIid ==
-              Steinberg::InterfaceId{0x2A, 0x65, 0x43, 0x03, 0xEF, 0x76, 0x4E, 0x3D, 0x95, 0xB5, 0xFE, 0x83, 0x73,
-                                     0x0E, 0xF6, 0xD0});
+              Steinberg::InterfaceId{0x2A, 0x65, 0x43, 0x03, 0xEF, 0x76, 0x4E, 0x3D, 0x95, 0xB5, 0xFE, 0x83, 0x73, 0x0E,
+                                     0xF6, 0xD0});

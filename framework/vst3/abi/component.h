@@ -35,16 +35,16 @@ enum ComponentFlags : uint32 { kDistributable = 1 << 0, kSimpleModeSupported = 1
 class IComponent : public IPluginBase {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
-  virtual tresult getControllerClassId(TUID classId) = 0;                                          // slot 5
-  virtual tresult setIoMode(IoMode mode) = 0;                                                      // slot 6
-  virtual int32 getBusCount(MediaType type, BusDirection direction) = 0;                           // slot 7
+  virtual tresult getControllerClassId(TUID classId) = 0;                                            // slot 5
+  virtual tresult setIoMode(IoMode mode) = 0;                                                        // slot 6
+  virtual int32 getBusCount(MediaType type, BusDirection direction) = 0;                             // slot 7
   virtual tresult getBusInfo(MediaType type, BusDirection direction, int32 index, BusInfo* bus) = 0; // slot 8
-  virtual tresult getRoutingInfo(RoutingInfo* input, RoutingInfo* output) = 0;                     // slot 9
+  virtual tresult getRoutingInfo(RoutingInfo* input, RoutingInfo* output) = 0;                       // slot 9
   virtual tresult activateBus(MediaType type, BusDirection direction, int32 index, TBool state) = 0; // slot 10
-  virtual tresult setActive(TBool state) = 0;                                                      // slot 11
+  virtual tresult setActive(TBool state) = 0;                                                        // slot 11
   // The processor's whole state. The edit controller has its own pair in other slots.
-  virtual tresult setState(IBStream* state) = 0;                                                   // slot 12
-  virtual tresult getState(IBStream* state) = 0;                                                   // slot 13
+  virtual tresult setState(IBStream* state) = 0; // slot 12
+  virtual tresult getState(IBStream* state) = 0; // slot 13
 
 protected:
   ~IComponent() = default;
@@ -65,6 +65,6 @@ static_assert(offsetof(Steinberg::Vst::RoutingInfo, mediaType) == 0);
 static_assert(offsetof(Steinberg::Vst::RoutingInfo, busIndex) == 4);
 static_assert(offsetof(Steinberg::Vst::RoutingInfo, channel) == 8);
 
-static_assert(Steinberg::Vst::IComponent::kIid == Steinberg::InterfaceId{0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43,
-                                                                         0x01, 0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69,
-                                                                         0x78, 0x02});
+static_assert(Steinberg::Vst::IComponent::kIid == Steinberg::InterfaceId{0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01,
+                                                                         0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78,
+                                                                         0x02});

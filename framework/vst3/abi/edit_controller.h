@@ -57,10 +57,10 @@ inline constexpr const char* kEditorViewType = "editor";
 class IComponentHandler : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
-  virtual tresult beginEdit(ParamID id) = 0;                         // slot 3
+  virtual tresult beginEdit(ParamID id) = 0;                          // slot 3
   virtual tresult performEdit(ParamID id, ParamValue normalized) = 0; // slot 4
-  virtual tresult endEdit(ParamID id) = 0;                           // slot 5
-  virtual tresult restartComponent(int32 flags) = 0;                 // slot 6
+  virtual tresult endEdit(ParamID id) = 0;                            // slot 5
+  virtual tresult restartComponent(int32 flags) = 0;                  // slot 6
 
 protected:
   ~IComponentHandler() = default;
@@ -69,10 +69,10 @@ protected:
 class IComponentHandler2 : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
-  virtual tresult setDirty(TBool state) = 0;            // slot 3
+  virtual tresult setDirty(TBool state) = 0;             // slot 3
   virtual tresult requestOpenEditor(FIDString name) = 0; // slot 4
-  virtual tresult startGroupEdit() = 0;                 // slot 5
-  virtual tresult finishGroupEdit() = 0;                // slot 6
+  virtual tresult startGroupEdit() = 0;                  // slot 5
+  virtual tresult finishGroupEdit() = 0;                 // slot 6
 
 protected:
   ~IComponentHandler2() = default;
@@ -85,8 +85,8 @@ public:
   virtual tresult setComponentState(IBStream* state) = 0; // slot 5
   // The controller's own state. Named apart from IComponent's setState/getState, which sit in other slots
   // with the same signature: one override must never fill both.
-  virtual tresult setControllerState(IBStream* state) = 0; // slot 6
-  virtual tresult getControllerState(IBStream* state) = 0; // slot 7
+  virtual tresult setControllerState(IBStream* state) = 0;                                      // slot 6
+  virtual tresult getControllerState(IBStream* state) = 0;                                      // slot 7
   virtual int32 getParameterCount() = 0;                                                        // slot 8
   virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo* info) = 0;                  // slot 9
   virtual tresult getParamStringByValue(ParamID id, ParamValue normalized, String128 text) = 0; // slot 10
@@ -105,9 +105,9 @@ protected:
 class IEditController2 : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);
-  virtual tresult setKnobMode(KnobMode mode) = 0;     // slot 3
-  virtual tresult openHelp(TBool onlyCheck) = 0;      // slot 4
-  virtual tresult openAboutBox(TBool onlyCheck) = 0;  // slot 5
+  virtual tresult setKnobMode(KnobMode mode) = 0;    // slot 3
+  virtual tresult openHelp(TBool onlyCheck) = 0;     // slot 4
+  virtual tresult openAboutBox(TBool onlyCheck) = 0; // slot 5
 
 protected:
   ~IEditController2() = default;
@@ -126,15 +126,15 @@ static_assert(offsetof(Steinberg::Vst::ParameterInfo, unitId) == 784);
 static_assert(offsetof(Steinberg::Vst::ParameterInfo, flags) == 788);
 static_assert(Steinberg::Vst::kLatencyChanged == 8);
 
-static_assert(Steinberg::Vst::IComponentHandler::kIid ==
-              Steinberg::InterfaceId{0x93, 0xA0, 0xBE, 0xA3, 0x0B, 0xD0, 0x45, 0xDB, 0x8E, 0x89, 0x0B, 0x0C, 0xC1,
-                                     0xE4, 0x6A, 0xC6});
-static_assert(Steinberg::Vst::IComponentHandler2::kIid ==
-              Steinberg::InterfaceId{0xF0, 0x40, 0xB4, 0xB3, 0xA3, 0x60, 0x45, 0xEC, 0xAB, 0xCD, 0xC0, 0x45, 0xB4,
-                                     0xD5, 0xA2, 0xCC});
-static_assert(Steinberg::Vst::IEditController::kIid ==
-              Steinberg::InterfaceId{0xDC, 0xD7, 0xBB, 0xE3, 0x77, 0x42, 0x44, 0x8D, 0xA8, 0x74, 0xAA, 0xCC, 0x97,
-                                     0x9C, 0x75, 0x9E});
-static_assert(Steinberg::Vst::IEditController2::kIid ==
-              Steinberg::InterfaceId{0x7F, 0x4E, 0xFE, 0x59, 0xF3, 0x20, 0x49, 0x67, 0xAC, 0x27, 0xA3, 0xAE, 0xAF,
-                                     0xB6, 0x30, 0x38});
+static_assert(Steinberg::Vst::IComponentHandler::kIid == Steinberg::InterfaceId{0x93, 0xA0, 0xBE, 0xA3, 0x0B, 0xD0,
+                                                                                0x45, 0xDB, 0x8E, 0x89, 0x0B, 0x0C,
+                                                                                0xC1, 0xE4, 0x6A, 0xC6});
+static_assert(Steinberg::Vst::IComponentHandler2::kIid == Steinberg::InterfaceId{0xF0, 0x40, 0xB4, 0xB3, 0xA3, 0x60,
+                                                                                 0x45, 0xEC, 0xAB, 0xCD, 0xC0, 0x45,
+                                                                                 0xB4, 0xD5, 0xA2, 0xCC});
+static_assert(Steinberg::Vst::IEditController::kIid == Steinberg::InterfaceId{0xDC, 0xD7, 0xBB, 0xE3, 0x77, 0x42, 0x44,
+                                                                              0x8D, 0xA8, 0x74, 0xAA, 0xCC, 0x97, 0x9C,
+                                                                              0x75, 0x9E});
+static_assert(Steinberg::Vst::IEditController2::kIid == Steinberg::InterfaceId{0x7F, 0x4E, 0xFE, 0x59, 0xF3, 0x20, 0x49,
+                                                                               0x67, 0xAC, 0x27, 0xA3, 0xAE, 0xAF, 0xB6,
+                                                                               0x30, 0x38});

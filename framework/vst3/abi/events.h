@@ -79,6 +79,6 @@ static_assert(offsetof(Steinberg::Vst::Event, ppqPosition) == 8);
 static_assert(offsetof(Steinberg::Vst::Event, flags) == 16);
 static_assert(offsetof(Steinberg::Vst::Event, type) == 18);
 static_assert(offsetof(Steinberg::Vst::Event, noteOn) == 24);
-static_assert(Steinberg::Vst::IEventList::kIid == Steinberg::InterfaceId{0x3A, 0x2C, 0x42, 0x14, 0x34, 0x63, 0x49,
-                                                                         0xFE, 0xB2, 0xC4, 0xF3, 0x97, 0xB9, 0x69,
-                                                                         0x5A, 0x44});
+static_assert(Steinberg::Vst::IEventList::kIid == Steinberg::InterfaceId{0x3A, 0x2C, 0x42, 0x14, 0x34, 0x63, 0x49, 0xFE,
+                                                                         0xB2, 0xC4, 0xF3, 0x97, 0xB9, 0x69, 0x5A,
+                                                                         0x44});

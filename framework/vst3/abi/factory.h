@@ -59,9 +59,9 @@ struct PClassInfoW {
 class IPluginFactory : public FUnknown {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
-  virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;                               // slot 3
-  virtual int32 countClasses() = 0;                                                     // slot 4
-  virtual tresult getClassInfo(int32 index, PClassInfo* info) = 0;                      // slot 5
+  virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;          // slot 3
+  virtual int32 countClasses() = 0;                                // slot 4
+  virtual tresult getClassInfo(int32 index, PClassInfo* info) = 0; // slot 5
   // `cid` and `interfaceId` each point at 16 bytes; the new object comes back queried for `interfaceId`,
   // with one reference owned by the caller.
   virtual tresult createInstance(FIDString cid, FIDString interfaceId, void** object) = 0; // slot 6
@@ -83,7 +83,7 @@ class IPluginFactory3 : public IPluginFactory2 {
 public:
   static constexpr InterfaceId kIid = MakeInterfaceId(0x4555A2AB, 0xC1234E57, 0x9B122910, 0x36878931);
   virtual tresult getClassInfoUnicode(int32 index, PClassInfoW* info) = 0; // slot 8
-  virtual tresult setHostContext(FUnknown* context) = 0;                  // slot 9
+  virtual tresult setHostContext(FUnknown* context) = 0;                   // slot 9
 
 protected:
   ~IPluginFactory3() = default;
@@ -131,12 +131,12 @@ static_assert(offsetof(Steinberg::PClassInfoW, vendor) == 312);
 static_assert(offsetof(Steinberg::PClassInfoW, version) == 440);
 static_assert(offsetof(Steinberg::PClassInfoW, sdkVersion) == 568);
 
-static_assert(Steinberg::IPluginFactory::kIid == Steinberg::InterfaceId{0x7A, 0x4D, 0x81, 0x1C, 0x52, 0x11, 0x4A,
-                                                                        0x1F, 0xAE, 0xD9, 0xD2, 0xEE, 0x0B, 0x43,
-                                                                        0xBF, 0x9F});
-static_assert(Steinberg::IPluginFactory2::kIid == Steinberg::InterfaceId{0x00, 0x07, 0xB6, 0x50, 0xF2, 0x4B, 0x4C,
-                                                                         0x0B, 0xA4, 0x64, 0xED, 0xB9, 0xF0, 0x0B,
-                                                                         0x2A, 0xBB});
-static_assert(Steinberg::IPluginFactory3::kIid == Steinberg::InterfaceId{0x45, 0x55, 0xA2, 0xAB, 0xC1, 0x23, 0x4E,
-                                                                         0x57, 0x9B, 0x12, 0x29, 0x10, 0x36, 0x87,
-                                                                         0x89, 0x31});
+static_assert(Steinberg::IPluginFactory::kIid == Steinberg::InterfaceId{0x7A, 0x4D, 0x81, 0x1C, 0x52, 0x11, 0x4A, 0x1F,
+                                                                        0xAE, 0xD9, 0xD2, 0xEE, 0x0B, 0x43, 0xBF,
+                                                                        0x9F});
+static_assert(Steinberg::IPluginFactory2::kIid == Steinberg::InterfaceId{0x00, 0x07, 0xB6, 0x50, 0xF2, 0x4B, 0x4C, 0x0B,
+                                                                         0xA4, 0x64, 0xED, 0xB9, 0xF0, 0x0B, 0x2A,
+                                                                         0xBB});
+static_assert(Steinberg::IPluginFactory3::kIid == Steinberg::InterfaceId{0x45, 0x55, 0xA2, 0xAB, 0xC1, 0x23, 0x4E, 0x57,
+                                                                         0x9B, 0x12, 0x29, 0x10, 0x36, 0x87, 0x89,
+                                                                         0x31});

@@ -40,7 +40,8 @@ inline std::string Utf16ToUtf8(const char16_t* field, std::size_t capacity) {
 // Writes UTF-8 `text` into a UTF-16 field of `capacity` code units: cut to fit, zero-terminated, the rest
 // zero-filled.
 inline void Utf8ToUtf16(std::string_view text, char16_t* field, std::size_t capacity) noexcept {
-  if (capacity == 0) return;
+  if (capacity == 0)
+    return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < text.size() && out + 1 < capacity;) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -57,9 +58,11 @@ inline void Utf8ToUtf16(std::string_view text, char16_t* field, std::size_t capa
       extra = 1;
     }
     ++i;
-    for (; extra > 0 && i < text.size(); --extra, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    for (; extra > 0 && i < text.size(); --extra, ++i)
+      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     if (c >= 0x10000) {
-      if (out + 2 >= capacity) break;
+      if (out + 2 >= capacity)
+        break;
       c -= 0x10000;
       field[out++] = static_cast<char16_t>(0xD800 + (c >> 10));
       field[out++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
