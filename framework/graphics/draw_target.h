@@ -29,6 +29,7 @@ const char* DrawOpName(DrawOp op) noexcept;
 struct TextRun {
   std::string text;
   const FontFace* font = nullptr; // null: no font could be found, nothing is painted
+  std::string fontId;             // the id the style asked for (the face may be a fallback)
   float size = 0.f;
   Color color;
   Rect box;

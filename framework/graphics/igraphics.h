@@ -13,11 +13,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace iplug::igraphics {
 
 class IPanelControl;
+
+// Advance width in unscaled points of `text` (UTF-8) set in `style`.
+using TextMeasureFunc = std::function<float(const TextStyle& style, std::string_view text)>;
 
 // The editor's graphics context: the controls in drawing order, the window size and scale, drawing
 // (to a DrawTarget), text, input dispatch and the frame loop. UI thread only.
@@ -90,6 +94,9 @@ public:
   float MeasureText(const TextStyle& style, const char* text, Rect& bounds) const;
   // The same box placed inside `bounds`, glyphs in the style's colour; no wrapping, no clipping.
   void DrawText(const TextStyle& style, const char* text, const Rect& bounds, const Blend* blend = nullptr);
+  // Where text widths come from, for MeasureText and DrawText alike. Null (the default): the advance width
+  // of the style's font. Tests install a fixed measurer so that text geometry does not depend on fonts.
+  void SetTextMeasurer(TextMeasureFunc measurer) { mTextMeasurer = std::move(measurer); }
 
   // --- Shapes (they leave the current path alone) ---
   void DrawLine(const Color& color, float x1, float y1, float x2, float y2, const Blend* blend = nullptr,
@@ -165,6 +172,7 @@ private:
   void EndGesture();
   void FinishTextEntry(std::optional<std::string> text);
   const FontFace* FontFor(const TextStyle& style) const;
+  float TextWidth(const TextStyle& style, std::string_view text, const FontFace* font) const;
 
   IEditorDelegate* mDelegate = nullptr;
   int mWidth = 0;
@@ -174,6 +182,7 @@ private:
   std::vector<std::unique_ptr<IControl>> mControls;
   Path mPath;
   FontLibrary mFonts;
+  TextMeasureFunc mTextMeasurer;
   ResourceLookup mResources;
   PlatformServices mServices;
   SteadyClock mSteadyClock;

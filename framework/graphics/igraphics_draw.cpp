@@ -84,13 +84,18 @@ void IGraphics::DrawSVG(const SvgImage& svg, const Rect& bounds, const Blend* bl
 
 const FontFace* IGraphics::FontFor(const TextStyle& style) const { return mFonts.Find(style.mFont); }
 
+float IGraphics::TextWidth(const TextStyle& style, std::string_view text, const FontFace* font) const {
+  if (mTextMeasurer)
+    return mTextMeasurer(style, text);
+  return font ? static_cast<float>(font->AdvanceWidth(text, style.mSize)) : 0.f;
+}
+
 float IGraphics::MeasureText(const TextStyle& style, const char* text, Rect& bounds) const {
   if (!text || !*text) {
     bounds = {};
     return 0.f;
   }
-  const FontFace* font = FontFor(style);
-  const float width = font ? static_cast<float>(font->AdvanceWidth(text, style.mSize)) : 0.f;
+  const float width = TextWidth(style, ValidUtf8(text), FontFor(style));
   bounds = AlignTextBox(style, width, bounds);
   return width;
 }
@@ -101,10 +106,11 @@ void IGraphics::DrawText(const TextStyle& style, const char* text, const Rect& b
   TextRun run;
   run.text = ValidUtf8(text);
   run.font = FontFor(style);
+  run.fontId = style.mFont;
   run.size = style.mSize;
   run.color = style.mFGColor;
   run.angle = style.mAngle;
-  const float width = run.font ? static_cast<float>(run.font->AdvanceWidth(run.text, style.mSize)) : 0.f;
+  const float width = TextWidth(style, run.text, run.font);
   run.box = AlignTextBox(style, width, bounds);
   run.originX = run.box.L;
   run.baselineY = run.box.T + static_cast<float>(style.mSize * (run.font ? run.font->BaselineFraction() : 0.8));

@@ -8,7 +8,8 @@
 namespace iplug::igraphics {
 
 // One logged drawing call: what was drawn, where (bounds in unscaled points), in which colour (a pattern's
-// first stop), the text for text calls, and the blend weight.
+// first stop; the whole pattern and path for fills and strokes), the text with its font id and size for text
+// calls, and the blend weight.
 struct DrawCall {
   DrawOp op = DrawOp::PathFill;
   Rect bounds;
@@ -17,6 +18,10 @@ struct DrawCall {
   float blendWeight = 1.f;
   PatternType patternType = PatternType::Solid;
   float thickness = 0.f; // strokes only
+  std::string font;      // text only
+  float size = 0.f;      // text only
+  Pattern pattern;       // fills and strokes only
+  Path path;             // fills and strokes only
 };
 
 // A target that paints nothing and keeps a log of the calls of the current frame, so that tests can check

@@ -109,6 +109,24 @@ TEST_F(TextTest, DrawTextPlacesTheMeasuredBoxInsideItsRectangle) {
   }
 }
 
+TEST_F(TextTest, AnInstalledMeasurerSetsTheWidthsOfMeasuredAndDrawnText) {
+  // Two points per byte: independent of font and size.
+  graphics.SetTextMeasurer([](const TextStyle&, std::string_view text) { return 2.f * text.size(); });
+  const TextStyle style(14.f, Color{255, 1, 2, 3}, "Test", HAlign::Center, VAlign::Middle);
+  Rect measured;
+  EXPECT_EQ(graphics.MeasureText(style, "abcd", measured), 8.f);
+  EXPECT_EQ(measured, (Rect{-4.f, -7.f, 4.f, 7.f}));
+  auto& recording = static_cast<RecordingTarget&>(graphics.GetTarget());
+  recording.ClearCalls();
+  graphics.DrawText(style, "abcd", Rect{0.f, 0.f, 100.f, 20.f});
+  ASSERT_EQ(recording.Calls().size(), 1u);
+  EXPECT_EQ(recording.Calls()[0].bounds, (Rect{46.f, 3.f, 54.f, 17.f}));
+  EXPECT_EQ(recording.Calls()[0].font, "Test");
+  EXPECT_EQ(recording.Calls()[0].size, 14.f);
+  graphics.SetTextMeasurer(nullptr); // back to the font
+  EXPECT_NEAR(graphics.MeasureText(style, "abcd", measured), FreeTypeAdvance("abcd", 14.0), 0.01);
+}
+
 TEST_F(TextTest, GlyphsStayInsideTheirBoxHorizontally) {
   IGraphics image(nullptr, 200, 60);
   image.LoadFont("Test", std::span<const std::uint8_t>(fontBytes));

@@ -1,0 +1,154 @@
+#pragma once
+
+// What control tests share: a graphics context that records its drawing instead of painting it, measures text
+// with a fixed rule instead of fonts, reads time from a clock the test sets, and answers menus and text
+// entries from a script; and a plug-in stand-in with the six parameters of the product, logging what the
+// plug-in and the host are told.
+
+#include "framework/graphics/clock.h"
+#include "framework/graphics/igraphics.h"
+#include "framework/graphics/offscreen_platform.h"
+#include "framework/graphics/recording_target.h"
+#include "framework/plug/ig_editor_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tes::control::test {
+
+using iplug::igraphics::DrawCall;
+using iplug::igraphics::DrawOp;
+using iplug::igraphics::IControl;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::ManualClock;
+using iplug::igraphics::MouseModifiers;
+using iplug::igraphics::OffscreenPlatform;
+using iplug::igraphics::RecordingTarget;
+using iplug::igraphics::TextStyle;
+
+// Fixed text rule: every character (UTF-8 code point) is this wide, whatever the font and size; the height is
+// the style's size (the graphics layer's rule). So "four" in an 18-point style measures 40 x 18.
+inline constexpr float kCharWidth = 10.f;
+
+inline float FixedTextWidth(const TextStyle&, std::string_view text) {
+  float width = 0.f;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) // not a continuation byte
+      width += kCharWidth;
+  return width;
+}
+
+// Parameter indices of TestPlugin, the same as the product's.
+enum TestParam : int { kDrive = 0, kThreshold, kNormalize, kCompensate, kPreserve, kSaturate, kNumTestParams };
+
+// The plug-in as controls see it: the product's six parameters (names, ranges, defaults, steps, units).
+class TestPlugin : public iplug::igraphics::IGEditorDelegate {
+public:
+  TestPlugin() : IGEditorDelegate(kNumTestParams) {
+    GetParam(kDrive)->Define("drive", 0.0, -10.0, 20.0, 0.01, "dB");
+    GetParam(kThreshold)->Define("threshold", -1.0, -20.0, 0.0, 0.01, "dB");
+    GetParam(kNormalize)->Define("normalize", -1.0, -20.0, 0.0, 0.01, "dB");
+    GetParam(kCompensate)->Define("compensate", 0.0, -10.0, 20.0, 0.01, "dB");
+    GetParam(kPreserve)->Define("Hal:preserve", 50.0, 0.0, 100.0, 0.1, "%");
+    GetParam(kSaturate)->Define("Hal:saturate", 0.0, 0.0, 100.0, 0.1, "%");
+  }
+
+  // "host begin 1", "host perform 1 0.950000", "host end 1", "change 1", "changeUI 1" in call order.
+  std::vector<std::string> events;
+
+  void OnParamChange(int paramIdx, iplug::ParamSource, int) override { Log("change", paramIdx); }
+  void OnParamChangeUI(int paramIdx, iplug::ParamSource) override { Log("changeUI", paramIdx); }
+
+  // Only what reached the host, in order.
+  std::vector<std::string> HostEvents() const {
+    std::vector<std::string> host;
+    for (const std::string& e : events)
+      if (e.rfind("host ", 0) == 0)
+        host.push_back(e);
+    return host;
+  }
+
+protected:
+  void BeginInformHostOfParamChange(int paramIdx) override { Log("host begin", paramIdx); }
+  void InformHostOfParamChange(int paramIdx, double normalized) override {
+    Log("host perform", paramIdx);
+    events.back() += " " + std::to_string(normalized);
+  }
+  void EndInformHostOfParamChange(int paramIdx) override { Log("host end", paramIdx); }
+
+private:
+  void Log(const char* what, int paramIdx) { events.push_back(std::string(what) + " " + std::to_string(paramIdx)); }
+};
+
+// A 1040 x 480 graphics context at scale 1 (device pixels = unscaled points) with mouse-over enabled.
+class ControlHarness {
+public:
+  ControlHarness() : graphics(&plugin, 1040, 480, std::make_unique<RecordingTarget>()) {
+    target = static_cast<RecordingTarget*>(&graphics.GetTarget());
+    graphics.SetClock(&clock);
+    graphics.SetPlatformServices(platform.Services());
+    graphics.SetTextMeasurer(FixedTextWidth);
+    graphics.EnableMouseOver();
+  }
+  virtual ~ControlHarness() = default;
+  ControlHarness(const ControlHarness&) = delete;
+  ControlHarness& operator=(const ControlHarness&) = delete;
+
+  // Constructs and attaches a control (OnInit and friends run); null when the tag is taken.
+  template <class T, class... Args>
+  T* Attach(Args&&... args) {
+    return static_cast<T*>(graphics.AttachControl(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+
+  // What `control` alone draws now, on a clean path.
+  const std::vector<DrawCall>& DrawOnly(IControl& control) {
+    target->ClearCalls();
+    graphics.PathClear();
+    control.Draw(graphics);
+    return target->Calls();
+  }
+
+  // Mouse events in unscaled points (the window's scale is 1).
+  void Down(float x, float y, const MouseModifiers& mod = MouseModifiers{true}) { graphics.OnMouseDown(x, y, mod); }
+  void Up(float x, float y, const MouseModifiers& mod = MouseModifiers{true}) { graphics.OnMouseUp(x, y, mod); }
+  void Move(float x, float y, const MouseModifiers& mod = MouseModifiers{}) { graphics.OnMouseMove(x, y, mod); }
+  void Click(float x, float y, const MouseModifiers& mod = MouseModifiers{true}) {
+    Down(x, y, mod);
+    Up(x, y, mod);
+  }
+  void DblClick(float x, float y, const MouseModifiers& mod = MouseModifiers{true}) {
+    graphics.OnMouseDblClick(x, y, mod);
+  }
+  void Wheel(float x, float y, float notches) { graphics.OnMouseWheel(x, y, MouseModifiers{}, notches * 120.f); }
+
+  // One frame (animations, then drawing when anything is dirty) at `ms` on the test clock.
+  bool FrameAt(double ms) {
+    clock.SetMs(ms);
+    return graphics.Frame();
+  }
+
+  ManualClock clock;
+  OffscreenPlatform platform;
+  TestPlugin plugin;
+  IGraphics graphics;
+  RecordingTarget* target = nullptr;
+};
+
+// The harness as a GoogleTest fixture.
+class ControlTest : public ::testing::Test, public ControlHarness {};
+
+// Calls of one kind, in order.
+inline std::vector<DrawCall> CallsOf(const std::vector<DrawCall>& calls, DrawOp op) {
+  std::vector<DrawCall> matching;
+  for (const DrawCall& call : calls)
+    if (call.op == op)
+      matching.push_back(call);
+  return matching;
+}
+
+} // namespace tes::control::test
