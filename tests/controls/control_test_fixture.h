@@ -5,6 +5,7 @@
 // entries from a script; and a plug-in stand-in with the six parameters of the product, logging what the
 // plug-in and the host are told.
 
+#include "controls/control_style.h"
 #include "framework/graphics/clock.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/offscreen_platform.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 
 namespace tes::control::test {
 
+using iplug::igraphics::Color;
 using iplug::igraphics::DrawCall;
 using iplug::igraphics::DrawOp;
 using iplug::igraphics::IControl;
@@ -28,6 +31,7 @@ using iplug::igraphics::IGraphics;
 using iplug::igraphics::ManualClock;
 using iplug::igraphics::MouseModifiers;
 using iplug::igraphics::OffscreenPlatform;
+using iplug::igraphics::PatternType;
 using iplug::igraphics::RecordingTarget;
 using iplug::igraphics::TextStyle;
 
@@ -85,6 +89,48 @@ private:
   void Log(const char* what, int paramIdx) { events.push_back(std::string(what) + " " + std::to_string(paramIdx)); }
 };
 
+// The style the editor gives controls whose constructor takes one: 18-point label directly below the widget,
+// 15-point value strip below the label, both shown.
+inline ControlStyle EditorStyle() {
+  ControlStyle style;
+  style.colors = kDefaultTheme;
+  style.labelText = kLabelText;
+  style.valueText = kValueText;
+  style.frameThickness = 1.f;
+  style.labelGap = 0.f;
+  style.labelPosition = kPlaceBelow;
+  style.valuePosition = kPlaceBelow;
+  style.valueAnchor = 1;
+  style.showLabel = true;
+  style.showValue = true;
+  style.fadeMs = 150;
+  style.singleReadout = false;
+  return style;
+}
+
+// A palette whose 16 entries all differ (the product's palettes repeat some), so that a drawn colour names its
+// entry. `variant` 0 and 1 give two palettes without a colour in common.
+inline ThemeColors DistinctTheme(int variant = 0) {
+  ThemeColors theme = kDefaultTheme;
+  for (int i = 0; i < 16; ++i)
+    theme.colors[static_cast<std::size_t>(i)] = Color{255, 10 + 15 * i, variant == 0 ? 100 : 200, 50};
+  return theme;
+}
+
+// A mouse event of a script, in unscaled points. A move while a control holds the mouse is a drag.
+enum class Mouse { Down, Up, Move, DblClick, Wheel, LeaveWindow };
+
+struct MouseEvent {
+  Mouse what = Mouse::Move;
+  float x = 0.f;
+  float y = 0.f;
+  MouseModifiers mod{true};
+  float notches = 0.f; // wheel only
+};
+
+inline constexpr MouseModifiers kAlt{true, false, false, false, true};
+inline constexpr MouseModifiers kRightButton{false, true};
+
 // A 1040 x 480 graphics context at scale 1 (device pixels = unscaled points) with mouse-over enabled.
 class ControlHarness {
 public:
@@ -126,6 +172,31 @@ public:
   }
   void Wheel(float x, float y, float notches) { graphics.OnMouseWheel(x, y, MouseModifiers{}, notches * 120.f); }
 
+  void Play(const std::vector<MouseEvent>& script) {
+    for (const MouseEvent& e : script) {
+      switch (e.what) {
+      case Mouse::Down:
+        Down(e.x, e.y, e.mod);
+        break;
+      case Mouse::Up:
+        Up(e.x, e.y, e.mod);
+        break;
+      case Mouse::Move:
+        Move(e.x, e.y, e.mod);
+        break;
+      case Mouse::DblClick:
+        DblClick(e.x, e.y, e.mod);
+        break;
+      case Mouse::Wheel:
+        Wheel(e.x, e.y, e.notches);
+        break;
+      case Mouse::LeaveWindow:
+        graphics.OnMouseLeftWindow();
+        break;
+      }
+    }
+  }
+
   // One frame (animations, then drawing when anything is dirty) at `ms` on the test clock.
   bool FrameAt(double ms) {
     clock.SetMs(ms);
@@ -149,6 +220,54 @@ inline std::vector<DrawCall> CallsOf(const std::vector<DrawCall>& calls, DrawOp 
     if (call.op == op)
       matching.push_back(call);
   return matching;
+}
+
+// A drawing call in palette terms, for tables of draw states:
+//   "PathFill radial 9>0", "PathFill solid 0@63", "PathStroke solid 1 w1.5", "DrawText 'drive' 13",
+// with " *0.5" appended for a blend weight other than 1. Colours are the first palette entry of `theme` with
+// the same red, green and blue ("@A" when the alpha is not 255); other colours are written #AARRGGBB.
+inline std::string ColorName(const Color& c, const ThemeColors& theme) {
+  std::string name;
+  for (std::size_t i = 0; i < theme.colors.size() && name.empty(); ++i) {
+    const Color& p = theme.colors[i];
+    if (p.R == c.R && p.G == c.G && p.B == c.B)
+      name = std::to_string(i);
+  }
+  if (name.empty()) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.A, c.R, c.G, c.B);
+    return hex;
+  }
+  return c.A == 255 ? name : name + "@" + std::to_string(c.A);
+}
+
+inline std::string Describe(const DrawCall& call, const ThemeColors& theme) {
+  std::string text = iplug::igraphics::DrawOpName(call.op);
+  char number[32];
+  if (call.op == DrawOp::DrawText) {
+    text += " '" + call.text + "' " + ColorName(call.color, theme);
+  } else if (call.op != DrawOp::DrawSVG) {
+    static const char* const kTypes[] = {"solid", "linear", "radial"};
+    text += std::string(" ") + kTypes[static_cast<int>(call.patternType)] + " ";
+    for (std::size_t i = 0; i < call.pattern.mStops.size(); ++i)
+      text += (i ? ">" : "") + ColorName(call.pattern.mStops[i].mColor, theme);
+    if (call.op != DrawOp::PathFill && call.op != DrawOp::FillRect) {
+      std::snprintf(number, sizeof number, " w%g", static_cast<double>(call.thickness));
+      text += number;
+    }
+  }
+  if (call.blendWeight != 1.f) {
+    std::snprintf(number, sizeof number, " *%g", static_cast<double>(call.blendWeight));
+    text += number;
+  }
+  return text;
+}
+
+inline std::vector<std::string> Describe(const std::vector<DrawCall>& calls, const ThemeColors& theme) {
+  std::vector<std::string> lines;
+  for (const DrawCall& call : calls)
+    lines.push_back(Describe(call, theme));
+  return lines;
 }
 
 } // namespace tes::control::test
