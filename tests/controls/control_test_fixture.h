@@ -11,6 +11,7 @@
 #include "framework/graphics/offscreen_platform.h"
 #include "framework/graphics/recording_target.h"
 #include "framework/plug/ig_editor_delegate.h"
+#include "plugin/parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +48,26 @@ inline float FixedTextWidth(const TextStyle&, std::string_view text) {
   return width;
 }
 
-// Parameter indices of TestPlugin, the same as the product's.
-enum TestParam : int { kDrive = 0, kThreshold, kNormalize, kCompensate, kPreserve, kSaturate, kNumTestParams };
+// Parameter indices of TestPlugin: the product's.
+enum TestParam : int {
+  kDrive = kParamDrive,
+  kThreshold = kParamThreshold,
+  kNormalize = kParamNormalize,
+  kCompensate = kParamCompensate,
+  kPreserve = kParamPreserve,
+  kSaturate = kParamSaturate,
+  kNumTestParams = kNumParams,
+};
 
 // The plug-in as controls see it: the product's six parameters (names, ranges, defaults, steps, units).
 class TestPlugin : public iplug::igraphics::IGEditorDelegate {
 public:
   TestPlugin() : IGEditorDelegate(kNumTestParams) {
-    GetParam(kDrive)->Define("drive", 0.0, -10.0, 20.0, 0.01, "dB");
-    GetParam(kThreshold)->Define("threshold", -1.0, -20.0, 0.0, 0.01, "dB");
-    GetParam(kNormalize)->Define("normalize", -1.0, -20.0, 0.0, 0.01, "dB");
-    GetParam(kCompensate)->Define("compensate", 0.0, -10.0, 20.0, 0.01, "dB");
-    GetParam(kPreserve)->Define("Hal:preserve", 50.0, 0.0, 100.0, 0.1, "%");
-    GetParam(kSaturate)->Define("Hal:saturate", 0.0, 0.0, 100.0, 0.1, "%");
+    for (int i = 0; i < kNumTestParams; ++i) {
+      const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(i)];
+      GetParam(i)->Define(std::string(spec.name).c_str(), spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
+                          std::string(spec.unitLabel).c_str());
+    }
   }
 
   // "host begin 1", "host perform 1 0.950000", "host end 1", "change 1", "changeUI 1" in call order.
