@@ -101,6 +101,7 @@ TEST_F(ButtonSwitchTest, ButtonAndUnboundSwitchToggleOnEveryMouseDown) {
       Play(c.script);
       EXPECT_EQ(control->GetValue(), c.value) << kind;
       EXPECT_EQ(actions, c.actions) << kind;
+      EXPECT_TRUE(plugin.events.empty()); // bound to nothing: the host hears nothing
     }
   }
 }

@@ -84,6 +84,7 @@ TEST_F(GainModeSwitchTest, MouseScripts) {
     EXPECT_EQ(gainMode->GetValue(), c.value);
     EXPECT_EQ(gainMode->GetKnobRect(), c.value == 0.0 ? gainMode->GetOffKnobRect() : gainMode->GetOnKnobRect());
     EXPECT_EQ(actions, c.actions);
+    EXPECT_TRUE(plugin.events.empty()); // bound to nothing: the host hears nothing
   }
 }
 

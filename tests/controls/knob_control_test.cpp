@@ -179,6 +179,9 @@ TEST_F(KnobTest, MouseScripts) {
 
 TEST_F(KnobTest, EveryChangeReachesTheParameterAndTheHost) {
   KnobControl* knob = AttachKnob();
+  Click(224, 400); // a press without movement: a gesture, but no value
+  EXPECT_EQ(plugin.HostEvents(), (std::vector<std::string>{"host begin 0", "host end 0"}));
+  plugin.events.clear();
   Play({{Mouse::Down, 224, 400}, {Mouse::Move, 224, 390}, {Mouse::Move, 224, 380}, {Mouse::Up, 224, 380}});
   EXPECT_DOUBLE_EQ(plugin.GetParam(test::kDrive)->GetNormalized(), knob->GetValue());
   const std::vector<std::string> host = plugin.HostEvents();

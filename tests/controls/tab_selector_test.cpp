@@ -88,6 +88,7 @@ TEST_F(TabSelectorTest, MouseScripts) {
     EXPECT_EQ(tabs->GetSelectedIndex(), c.selected);
     EXPECT_EQ(tabs->GetValue(), c.value);
     EXPECT_EQ(selections, c.actions);
+    EXPECT_TRUE(plugin.events.empty()); // bound to nothing: the host hears nothing
   }
 }
 
