@@ -6,7 +6,7 @@
 
 #include "tools/host/audio_file.h"
 #include "tools/host/host_error.h"
-#include "tools/host/offline_render.h"
+#include "tools/host/test_signal.h"
 
 namespace {
 

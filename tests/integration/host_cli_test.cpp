@@ -17,7 +17,7 @@
 
 #include "orvane_bundle.h"
 #include "tools/host/audio_file.h"
-#include "tools/host/offline_render.h"
+#include "tools/host/test_signal.h"
 
 namespace {
 

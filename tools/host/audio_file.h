@@ -1,5 +1,6 @@
 #pragma once
-// Whole audio files in memory, planar, through libsndfile (WAV, FLAC, AIFF and the rest it knows).
+// Whole audio files in memory, planar: for short files and tests. The command line streams through
+// AudioReader and AudioWriter instead.
 
 #include <filesystem>
 #include <vector>
@@ -17,12 +18,13 @@ struct AudioData {
 
 // Throws HostError ("IN: ...: reason") when the file is missing or not an audio file libsndfile reads.
 AudioData ReadAudioFile(const std::filesystem::path& path);
-// Throws HostError when WriteAudioFile would not know the container for this file name.
-void CheckAudioFileType(const std::filesystem::path& path);
-// The container follows the extension (.wav, .flac, .aiff ...). Throws HostError.
+// The container follows the extension (.wav, .flac, .aiff ...); the file is replaced only when written in
+// full. Throws HostError.
 void WriteAudioFile(const std::filesystem::path& path, const AudioData& audio);
 
 // Largest absolute sample over all channels, in dBFS (-inf for silence).
 double PeakDbfs(const AudioData& audio) noexcept;
+// A linear peak level in dBFS (-inf for 0).
+double LevelDbfs(double peak) noexcept;
 
 } // namespace orvane::host

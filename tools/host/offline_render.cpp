@@ -2,78 +2,79 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-#include <sndfile.h>
+#include <vector>
 
 #include "tools/host/host_error.h"
 
 namespace orvane::host {
 
-RenderResult RenderOffline(PluginInstance& plugin, const AudioData& input, int blockSize,
-                           const std::function<void(double)>& progress) {
-  if (input.channels.empty() || input.channels.size() > 2) {
-    throw HostError("the input has " + std::to_string(input.channels.size()) +
-                    " channels; only mono and stereo files can be processed");
+namespace {
+
+double Peak(double peak, const double* samples, long long count) noexcept {
+  for (long long i = 0; i < count; ++i)
+    peak = std::max(peak, std::abs(samples[i]));
+  return peak;
+}
+
+} // namespace
+
+void CheckRenderableChannels(const AudioReader& input) {
+  if (input.Channels() > 2) {
+    throw HostError(input.Path().string() + ": has " + std::to_string(input.Channels()) +
+                    " channels; only mono and stereo files can be processed (mix it down first)");
   }
-  plugin.Start(static_cast<double>(input.sampleRate), blockSize);
-  const int latency = std::max(0, plugin.LatencySamples());
-  const long long frames = input.Frames();
-  const long long total = frames + latency;
+}
 
-  RenderResult result;
-  result.latencySamples = latency;
-  result.output.sampleRate = input.sampleRate;
-  result.output.format = input.format;
-  result.output.channels.assign(2, std::vector<double>(static_cast<std::size_t>(frames)));
+RenderSummary RenderOffline(PluginInstance& plugin, AudioReader& input, AudioWriter& output, int blockSize,
+                            const std::function<void(double)>& afterBlock) {
+  CheckRenderableChannels(input);
+  plugin.Start(static_cast<double>(input.SampleRate()), blockSize);
+  RenderSummary summary;
+  const long long latency = std::max(0, plugin.LatencySamples());
+  summary.latencySamples = static_cast<int>(latency);
+  // The header's length until the audio ends sooner; block boundaries never depend on it.
+  long long frames = input.AnnouncedFrames();
+  const long long announcedTotal = frames + latency;
 
-  std::vector<double> inLeft(static_cast<std::size_t>(blockSize)), inRight(inLeft.size());
-  std::vector<double> outLeft(inLeft.size()), outRight(inLeft.size());
-  const std::vector<double>& sourceLeft = input.channels[0];
-  const std::vector<double>& sourceRight = input.channels.size() > 1 ? input.channels[1] : input.channels[0];
+  const auto size = static_cast<std::size_t>(blockSize);
+  std::vector<double> inLeft(size), inRight(size), outLeft(size), outRight(size);
+  const bool mono = input.Channels() == 1;
+  double* const source[2] = {inLeft.data(), inRight.data()};
   const double* in[2] = {inLeft.data(), inRight.data()};
   double* out[2] = {outLeft.data(), outRight.data()};
 
-  for (long long start = 0; start < total; start += blockSize) {
-    const int count = static_cast<int>(std::min<long long>(blockSize, total - start));
-    for (int i = 0; i < count; ++i) {
-      const long long at = start + i;
-      inLeft[static_cast<std::size_t>(i)] = at < frames ? sourceLeft[static_cast<std::size_t>(at)] : 0.0;
-      inRight[static_cast<std::size_t>(i)] = at < frames ? sourceRight[static_cast<std::size_t>(at)] : 0.0;
-    }
-    plugin.Process(in, out, count);
-    for (int i = 0; i < count; ++i) {
-      const long long at = start + i - latency;
-      if (at < 0 || at >= frames)
-        continue;
-      result.output.channels[0][static_cast<std::size_t>(at)] = outLeft[static_cast<std::size_t>(i)];
-      result.output.channels[1][static_cast<std::size_t>(at)] = outRight[static_cast<std::size_t>(i)];
-    }
-    if (progress)
-      progress(static_cast<double>(start + count) / static_cast<double>(std::max(1LL, total)));
-  }
-  return result;
-}
+  for (long long start = 0; start < frames + latency; start += blockSize) {
+    const long long wanted = std::clamp(frames - start, 0LL, static_cast<long long>(blockSize));
+    const long long got = wanted > 0 ? input.Read(source, wanted) : 0;
+    if (got < wanted)
+      frames = start + got;
+    const int count = static_cast<int>(std::min<long long>(blockSize, frames + latency - start));
+    if (count <= 0)
+      break;
+    std::fill(inLeft.begin() + got, inLeft.begin() + count, 0.0);
+    if (mono)
+      std::copy_n(inLeft.begin(), count, inRight.begin());
+    else
+      std::fill(inRight.begin() + got, inRight.begin() + count, 0.0);
+    summary.inputPeak = Peak(summary.inputPeak, inLeft.data(), got);
+    if (!mono)
+      summary.inputPeak = Peak(summary.inputPeak, inRight.data(), got);
 
-AudioData MakeTestSignal(double seconds, int sampleRate) {
-  AudioData audio;
-  audio.sampleRate = sampleRate;
-  audio.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  const auto frames = static_cast<std::size_t>(std::llround(seconds * sampleRate));
-  audio.channels.assign(2, std::vector<double>(frames));
-  constexpr double kTwoPi = 2.0 * std::numbers::pi;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / sampleRate;
-    const double swell = 0.6 + 0.4 * std::sin(kTwoPi * 0.5 * t);
-    // A short burst four times a second, decaying over about 30 ms.
-    const double beat = std::fmod(t, 0.25);
-    const double burst = std::exp(-beat / 0.03);
-    const double chord = 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.3 * std::sin(kTwoPi * 164.8 * t);
-    const double click = burst * std::sin(kTwoPi * 60.0 * beat);
-    audio.channels[0][i] = 2.0 * (swell * chord * 0.6 + click * 0.5);
-    audio.channels[1][i] = 2.0 * (swell * (0.5 * std::sin(kTwoPi * 138.6 * t) + 0.3 * chord) * 0.6 + click * 0.45);
+    plugin.Process(in, out, count);
+
+    // Output frame `start + i - latency` is kept when it lies within the input's length.
+    const long long first = std::clamp(latency - start, 0LL, static_cast<long long>(count));
+    const long long last = std::clamp(frames + latency - start, first, static_cast<long long>(count));
+    const double* kept[2] = {outLeft.data() + first, outRight.data() + first};
+    output.Write(kept, last - first);
+    summary.outputPeak = Peak(summary.outputPeak, kept[0], last - first);
+    summary.outputPeak = Peak(summary.outputPeak, kept[1], last - first);
+    if (afterBlock) {
+      const long long total = std::min(announcedTotal, frames + latency);
+      afterBlock(static_cast<double>(start + count) / static_cast<double>(std::max(1LL, total)));
+    }
   }
-  return audio;
+  return summary;
 }
 
 } // namespace orvane::host

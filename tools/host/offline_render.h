@@ -1,26 +1,29 @@
 #pragma once
-// Runs a whole file through a plug-in, latency compensated: the input is followed by `latency` frames of
-// silence and the first `latency` output frames are dropped, so the output lines up with the input.
+// Runs an audio file through a plug-in block by block, latency compensated: the input is followed by
+// `latency` frames of silence and the first `latency` output frames are dropped, so the output lines up
+// with the input and is as long. Memory does not grow with the file.
 
 #include <functional>
 
-#include "tools/host/audio_file.h"
+#include "tools/host/audio_reader.h"
+#include "tools/host/audio_writer.h"
 #include "tools/host/plugin_instance.h"
 
 namespace orvane::host {
 
-struct RenderResult {
-  AudioData output; // stereo, as long as the input
+struct RenderSummary {
   int latencySamples = 0;
+  double inputPeak = 0;  // largest absolute sample, linear
+  double outputPeak = 0; // the same for the output
 };
 
-// `progress` receives the finished fraction (0..1) now and then. Mono input feeds both channels; more
-// than two channels is refused with HostError.
-RenderResult RenderOffline(PluginInstance& plugin, const AudioData& input, int blockSize,
-                           const std::function<void(double)>& progress = {});
+// The output is stereo; mono input feeds both channels, more than two channels is refused with HostError
+// before the plug-in starts. `afterBlock` receives the finished fraction (0..1) after every block and may
+// throw to stop the render.
+RenderSummary RenderOffline(PluginInstance& plugin, AudioReader& input, AudioWriter& output, int blockSize,
+                            const std::function<void(double)>& afterBlock = {});
 
-// A few seconds of a loud stereo signal: a chord with a swelling envelope and short bursts, peaks about
-// 6 dB above full scale (the file is written as 32-bit float so they survive).
-AudioData MakeTestSignal(double seconds, int sampleRate);
+// Throws HostError unless the file has one or two channels.
+void CheckRenderableChannels(const AudioReader& input);
 
 } // namespace orvane::host

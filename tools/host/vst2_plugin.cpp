@@ -191,19 +191,31 @@ void Vst2Plugin::Process(const double* const* input, double* const* output, int 
 std::vector<std::uint8_t> Vst2Plugin::SaveState() const {
   if ((effect_->flags & vst2::kFlagProgramChunks) == 0)
     throw HostError("the plug-in keeps no state chunk");
-  void* data = nullptr;
-  const vst2::IntPtr size = Dispatch(vst2::effGetChunk, 0, 0, &data);
-  if (size <= 0 || data == nullptr)
+  std::vector<std::uint8_t> state = SaveStateOrEmpty();
+  if (state.empty())
     throw HostError("the plug-in gave no state");
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return {bytes, bytes + size};
+  return state;
 }
 
 void Vst2Plugin::LoadState(std::span<const std::uint8_t> bytes) const {
   if ((effect_->flags & vst2::kFlagProgramChunks) == 0)
     throw HostError("the plug-in keeps no state chunk");
   std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-  Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(copy.size()), copy.data());
+  if (Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(copy.size()), copy.data()) != 0)
+    return;
+  // 0 is a refusal, but some effects answer 0 whatever happened: they took the chunk only when they now
+  // give back the very same one.
+  if (SaveStateOrEmpty() != copy)
+    throw HostError("the plug-in refused the state (not its state, or damaged)");
+}
+
+std::vector<std::uint8_t> Vst2Plugin::SaveStateOrEmpty() const {
+  void* data = nullptr;
+  const vst2::IntPtr size = Dispatch(vst2::effGetChunk, 0, 0, &data);
+  if (size <= 0 || data == nullptr)
+    return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return {bytes, bytes + size};
 }
 
 } // namespace orvane::host

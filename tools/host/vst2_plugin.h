@@ -53,7 +53,8 @@ public:
   // it, else through replacing.
   void Process(const double* const* input, double* const* output, int frames);
 
-  // The chunk (effGetChunk, bank) and its restore (effSetChunk). Throw HostError without the chunk flag.
+  // The chunk (effGetChunk, bank) and its restore (effSetChunk). Throw HostError without the chunk flag,
+  // and when the effect gives no chunk or refuses the one it is given.
   std::vector<std::uint8_t> SaveState() const;
   void LoadState(std::span<const std::uint8_t> bytes) const;
 
@@ -64,6 +65,7 @@ private:
   static vst2::IntPtr HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
                                    void* ptr, float opt);
   vst2::IntPtr Answer(vst2::Int32 opcode);
+  std::vector<std::uint8_t> SaveStateOrEmpty() const;
 
   vst2::AEffect* effect_ = nullptr;
   bool started_ = false;

@@ -1,0 +1,17 @@
+#pragma once
+// Plug-in state files: what --state reads and --save-state writes.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace orvane::host {
+
+// Far beyond any plug-in state we know; a larger file is no state, and reading it would only waste memory.
+constexpr std::uintmax_t kMaxStateFileBytes = 16u * 1024u * 1024u;
+
+// The bytes of a regular file of at most kMaxStateFileBytes. Never blocks on a pipe and never reads a
+// device. Throws HostError naming the file.
+std::vector<std::uint8_t> ReadStateFile(const std::filesystem::path& path);
+
+} // namespace orvane::host
