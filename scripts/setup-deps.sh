@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev librsvg2-dev libfreetype-dev libx11-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  time
   fonts-dejavu-core
 )
 

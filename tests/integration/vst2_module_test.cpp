@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tools/host/audio_file.h"
+#include "tools/host/host_error.h"
 #include "tools/host/vst2_module.h"
 #include "tools/host/vst2_plugin.h"
 #include "tools/host/vst2_plugin_instance.h"
@@ -148,6 +149,44 @@ TEST_F(Vst2ModuleTest, StateRoundTripBetweenTwoInstances) {
   EXPECT_EQ(target.SaveState(), state);
   EXPECT_EQ(target.FindParameter("drive").display, "6.00");
   EXPECT_EQ(target.FindParameter("Hal:preserve").display, "80.0");
+}
+
+// The effect's answer to effSetChunk decides: a chunk it refuses leaves its settings as they were.
+TEST_F(Vst2ModuleTest, DamagedStatesAreRefusedAndChangeNothing) {
+  Vst2Module module(kModule);
+  Vst2Plugin source(module);
+  source.SetParameterText(source.FindParameter("drive"), "6");
+  const std::vector<std::uint8_t> good = source.SaveState();
+  Vst2Plugin target(module);
+  target.SetParameterText(target.FindParameter("drive"), "3");
+  const std::vector<std::uint8_t> before = target.SaveState();
+  const std::vector<std::vector<std::uint8_t>> damaged = {
+      {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)},
+      std::vector<std::uint8_t>(64, 0xFF),
+      {good.begin(), good.begin() + 8}, // the header alone
+  };
+  for (const auto& state : damaged) {
+    EXPECT_THROW(target.LoadState(state), orvane::host::HostError) << state.size() << " bytes";
+    EXPECT_EQ(target.SaveState(), before);
+  }
+}
+
+TEST_F(Vst2ModuleTest, CommandLineRefusesADamagedStateAndKeepsTheOutput) {
+  const fs::path input = dir / "in.wav";
+  const fs::path output = dir / "out.wav";
+  const fs::path state = dir / "state.bin";
+  ASSERT_EQ(Run({"generate", input.string(), "--seconds", "0.2"}), 0);
+  ASSERT_EQ(Run({"process", kModule.string(), input.string(), output.string(), "--save-state", state.string()}), 0);
+  const std::string saved = ReadText(state);
+  const std::string earlier = ReadText(output);
+  const std::vector<std::string> damaged = {saved.substr(0, saved.size() / 2), std::string(64, '\xFF')};
+  for (const std::string& bytes : damaged) {
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << bytes;
+    std::string out;
+    EXPECT_EQ(Run({"process", kModule.string(), input.string(), output.string(), "--state", state.string()}, &out), 1);
+    EXPECT_NE(out.find("state.bin: the plug-in refused the state"), std::string::npos) << out;
+    EXPECT_EQ(ReadText(output), earlier);
+  }
 }
 
 TEST_F(Vst2ModuleTest, CommandLineInfoAndProcess) {

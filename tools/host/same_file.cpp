@@ -2,9 +2,30 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace orvane::host {
 
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where a path that does not exist yet leads. Absolute first: weakly_canonical gives back a relative path
+// with no existing part as it was.
+std::optional<fs::path> PlaceOf(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error)
+    return std::nullopt;
+  fs::path place = fs::weakly_canonical(absolute, error);
+  if (error)
+    return std::nullopt;
+  return place;
+}
+
+} // namespace
+
+bool SameFile(const fs::path& a, const fs::path& b) {
   struct stat first {};
   struct stat second {};
   const bool firstExists = ::stat(a.c_str(), &first) == 0;
@@ -13,10 +34,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (firstExists || secondExists)
     return false;
-  std::error_code errorA, errorB;
-  const auto placeOfA = std::filesystem::weakly_canonical(a, errorA);
-  const auto placeOfB = std::filesystem::weakly_canonical(b, errorB);
-  return !errorA && !errorB && placeOfA == placeOfB;
+  const auto placeOfA = PlaceOf(a);
+  return placeOfA && placeOfA == PlaceOf(b);
 }
 
 } // namespace orvane::host

@@ -17,6 +17,7 @@ namespace orvane::host {
 namespace {
 
 constexpr const char* kAdvice = " (give a file saved with --save-state)";
+constexpr std::uintmax_t kMebibyte = 1024 * 1024;
 
 } // namespace
 
@@ -33,8 +34,8 @@ std::vector<std::uint8_t> ReadStateFile(const std::filesystem::path& path) {
     throw HostError(name + ": is a folder, not a state file" + kAdvice);
   if (!S_ISREG(status.st_mode))
     throw HostError(name + ": is a device or a pipe, not a state file" + kAdvice);
-  const std::string tooLarge = name + ": is larger than any state file (" +
-                               std::to_string(kMaxStateFileBytes / (1024 * 1024)) + " MiB at most)" + kAdvice;
+  const std::string tooLarge = name + ": is larger than " + std::to_string(kMaxStateFileBytes / kMebibyte) +
+                               " MiB, too large for a state file" + kAdvice;
   if (static_cast<std::uintmax_t>(status.st_size) > kMaxStateFileBytes)
     throw HostError(tooLarge);
 
