@@ -38,6 +38,8 @@ ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
     target_ = path;
 
   mode_t mode = 0666; // narrowed by the umask, as for any new file
+  uid_t owner = 0;
+  gid_t group = 0;
   struct stat status {};
   if (::stat(target_.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode))
@@ -48,6 +50,8 @@ ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
       throw HostError(name + ": is read-only (make it writable or choose another file)");
     existed_ = true;
     mode = status.st_mode & 07777;
+    owner = status.st_uid;
+    group = status.st_gid;
   }
 
   fs::path folder = target_.parent_path();
@@ -76,9 +80,14 @@ ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
   }
   if (!descriptor_.Valid())
     throw HostError(name + ": cannot create a file in " + folder.string() + ": " + DescribeSystemError(errno));
-  // The umask may have narrowed the mode of a file that existed: keep what it had.
-  if (existed_)
+  // A file that existed keeps its owner where we may give it (root may) and its mode, which the umask may
+  // have narrowed. The owner goes first: a change of owner clears set-id bits.
+  if (existed_) {
+    if (::fchown(descriptor_.Get(), owner, group) != 0) {
+      // Not ours to give: the file becomes ours, as any new file would.
+    }
     ::fchmod(descriptor_.Get(), mode);
+  }
 }
 
 ReplacingFile::~ReplacingFile() {
