@@ -69,6 +69,13 @@ public:
   // newest element. Takes the feed's lock for the read.
   T WindowSample(std::size_t i) const;
 
+  // UI thread, after a drain: calls visit(element) for window elements first, first + 1, ... (count of them,
+  // oldest first) under one lock: a bulk WindowSample. It stops at the newest element the history holds now, so a
+  // resize since the drain shortens the run instead of reading past the history. Returns how many it visited.
+  // `visit` must not call back into the feed.
+  template <typename Visit>
+  std::size_t VisitWindow(std::size_t first, std::size_t count, Visit&& visit) const;
+
   // UI thread: number of elements the history holds (its capacity; it is always full).
   std::size_t HistorySize() const;
 
@@ -159,6 +166,31 @@ T ScopeFeed<T>::WindowSample(std::size_t i) const {
   }
   const std::size_t index = std::min<std::uint64_t>(windowStart + i, history.size() - 1);
   return history[index];
+}
+
+template <typename T>
+template <typename Visit>
+std::size_t ScopeFeed<T>::VisitWindow(std::size_t first, std::size_t count, Visit&& visit) const {
+  const std::lock_guard lock(windowMutex);
+  const std::size_t size = history.size();
+  const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(windowStart, size));
+  if (first >= size - start) {
+    return 0;
+  }
+  const std::size_t begin = start + first;
+  const std::size_t n = std::min(count, size - begin);
+  // The ring is at most two contiguous runs; walk them by pointer rather than through the ring's iterator.
+  const auto [one, oneSize] = history.array_one();
+  const T* const two = history.array_two().first;
+  std::size_t i = begin;
+  const std::size_t end = begin + n;
+  for (; i < end && i < oneSize; ++i) {
+    visit(one[i]);
+  }
+  for (; i < end; ++i) {
+    visit(two[i - oneSize]);
+  }
+  return n;
 }
 
 template <typename T>

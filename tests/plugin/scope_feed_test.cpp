@@ -193,6 +193,48 @@ TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
   }
 }
 
+// Collects what VisitWindow hands out.
+template <typename T>
+std::vector<T> Visited(const ScopeFeed<T>& feed, std::size_t first, std::size_t count) {
+  std::vector<T> seen;
+  const std::size_t n = feed.VisitWindow(first, count, [&seen](const T& element) { seen.push_back(element); });
+  EXPECT_EQ(n, seen.size());
+  return seen;
+}
+
+TEST(ScopeFeed, VisitWindowReadsWhatWindowSampleReads) {
+  MonoScopeFeed feed(50, -1.0);
+  // 40 appended to a full 50-element ring: its storage wraps, so the window spans both of the ring's runs.
+  for (std::size_t i = 0; i < 40; ++i) {
+    feed.Push(static_cast<double>(i));
+  }
+  ASSERT_EQ(feed.Drain(8, 5), 40u);
+  ASSERT_EQ(feed.WindowSamples(), 40u);
+  struct Case {
+    std::size_t first, count, expected;
+  };
+  for (const Case c : {Case{0, 40, 40}, Case{3, 9, 9}, Case{35, 100, 5}, Case{40, 1, 0}, Case{0, 0, 0}}) {
+    const std::vector<double> seen = Visited(feed, c.first, c.count);
+    ASSERT_EQ(seen.size(), c.expected) << c.first << " + " << c.count;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i], feed.WindowSample(c.first + i));
+    }
+  }
+}
+
+TEST(ScopeFeed, VisitWindowStopsAtTheHistoryAfterAShrink) {
+  StereoScopeFeed feed(100, {0.5, 0.5});
+  feed.Drain(10, 8); // an 80-sample window starting at 20
+  feed.Resize(30);
+  // The window still starts at 20 of a history that now holds 30: only 10 elements are left to read.
+  EXPECT_EQ(Visited(feed, 0, 80).size(), 10u);
+  EXPECT_EQ(Visited(feed, 10, 5).size(), 0u);
+  feed.Resize(10); // the stale start now lies past the end
+  EXPECT_EQ(Visited(feed, 0, 80).size(), 0u);
+  StereoScopeFeed empty(0, {0.0, 0.0});
+  EXPECT_EQ(Visited(empty, 0, 4).size(), 0u);
+}
+
 TEST(ScopeFeed, PushAllocatesNothingEvenWhenFull) {
   StereoScopeFeed feed(256, {0.0, 0.0});
   const std::vector<StereoSample> block(100, StereoSample{1.0, 1.0});
