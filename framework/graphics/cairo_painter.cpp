@@ -3,6 +3,7 @@
 #include "framework/graphics/font_library.h"
 #include "framework/graphics/raster_cache.h"
 #include "framework/graphics/svg_document.h"
+#include "framework/graphics/thin_stroke.h"
 
 #include <cairo.h>
 
@@ -154,8 +155,13 @@ void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const
 }
 
 void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, float thickness,
-                 const StrokeOptions& options, float opacity, RasterCache* cache) {
+                 const StrokeOptions& options, float opacity, RasterCache* cache, ThinStroker* thin) {
   if (path.IsEmpty() || !Visible(opacity) || !(thickness > 0.f))
+    return;
+  // Traces change every frame, so keeping them would not pay; the thin stroker is what makes them cheap.
+  const bool solid = pattern.mType == PatternType::Solid || pattern.mStops.size() < 2;
+  if (thin && solid && options.mDash.mLengths.empty() &&
+      thin->Paint(context, path, pattern.GetColor(), thickness, opacity))
     return;
   const ShapeDrawing shape{&path, &pattern, opacity, true, thickness, &options, FillRule::Winding};
   const auto paint = [&shape](cairo_t* target) {

@@ -59,7 +59,7 @@ void ImageTarget::Fill(DrawOp, const Path& path, const Pattern& pattern, const F
 
 void ImageTarget::Stroke(DrawOp, const Path& path, const Pattern& pattern, float thickness,
                          const StrokeOptions& options, float opacity) {
-  CairoStroke(mContext, path, pattern, thickness, options, opacity, &mShapes);
+  CairoStroke(mContext, path, pattern, thickness, options, opacity, &mShapes, &mThinStrokes);
 }
 
 void ImageTarget::Text(const TextRun& run, float opacity) { CairoText(mContext, run, opacity); }

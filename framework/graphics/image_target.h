@@ -2,6 +2,7 @@
 
 #include "framework/graphics/draw_target.h"
 #include "framework/graphics/raster_cache.h"
+#include "framework/graphics/thin_stroke.h"
 
 #include <string>
 
@@ -41,6 +42,7 @@ private:
   int mPixelHeight = 0;
   float mScale = 1.f;
   RasterCache mShapes;
+  ThinStroker mThinStrokes;
 };
 
 } // namespace iplug::igraphics

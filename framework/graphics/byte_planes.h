@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace iplug::igraphics {
+
+// Loops over planes of bytes (coverage masks) that the thin stroker runs for every pixel of a trace, sixteen
+// bytes a step where the processor has SSE2.
+
+// run[i] |= bits for i in [0, count).
+void OrRun(std::uint8_t* run, std::size_t count, std::uint8_t bits) noexcept;
+
+// cover[m] := the larger of cover[m] and the coverage of the pixel centred at `pixelCentre` on the cross axis by a
+// band whose centre crosses line m at centreAtZero + m x slope, box-filtered: clamp(reach - distance, 0, peak),
+// for m in [from, to].
+void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float centreAtZero, float slope, float reach,
+               float peak) noexcept;
+
+// cover[i] := the larger of cover[i] and the share of the eight bits of subBits[i] that are set, as 0..255; then
+// subBits[i] := 0.
+void MergeSubColumns(std::uint8_t* cover, std::uint8_t* subBits, std::size_t count) noexcept;
+
+// dst[j * dstStride + i] := src[i * srcStride + j] for a block of 16 x 16 bytes.
+void TransposeBlock16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst,
+                      std::size_t dstStride) noexcept;
+
+} // namespace iplug::igraphics
