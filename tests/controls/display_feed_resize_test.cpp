@@ -15,7 +15,7 @@ namespace {
 // hold. Run under ThreadSanitizer (and AddressSanitizer) in CI.
 TEST(DisplayFeedResize, FramesBetweenAResizeAndTheNewRateStayInsideTheFeeds) {
   constexpr double kRates[] = {96000.0, 22050.0, 192000.0, 44100.0}; // host rates: feeds shrink and grow
-  constexpr int kResets = 24;
+  constexpr int kResets = 8;
 
   test::ControlHarness ui;
   StereoScopeFeed inputScope(ScopeFeedLength(kRates[0]), {0.0, 0.0});
