@@ -141,21 +141,6 @@ void ThinStroker::Fit(int imageWidth, int imageHeight) {
   ForgetTouched();
 }
 
-void ThinStroker::Touch(int x, int yFrom, int yTo) {
-  const int tx = x / kTile;
-  const int tyFirst = yFrom / kTile;
-  const int tyLast = yTo / kTile;
-  std::uint8_t* flag = touched.data() + static_cast<std::size_t>(tyFirst) * static_cast<std::size_t>(tilesAcross) +
-                       static_cast<std::size_t>(tx);
-  for (int ty = tyFirst; ty <= tyLast; ++ty, flag += tilesAcross) {
-    *flag = 1;
-  }
-  touchedLeft = std::min(touchedLeft, tx);
-  touchedRight = std::max(touchedRight, tx);
-  touchedTop = std::min(touchedTop, tyFirst);
-  touchedBottom = std::max(touchedBottom, tyLast);
-}
-
 void ThinStroker::Resolve() {
   const auto columnLength = static_cast<std::size_t>(height);
   const auto stride = static_cast<std::size_t>(rowStride);
@@ -219,22 +204,51 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   }
   const float centreAtZero = x0 + (0.5f - y0) * slope; // the band's centre crosses row m at this + m x slope
   const auto columnLength = static_cast<std::size_t>(height);
-  if (slope == 0.f) {
-    // A vertical run, as a trace's strokes from min to max are: the sub-columns k (centred at (k + 0.5) / 8)
-    // within the band, at least the nearest one, the same all the way down.
-    int kFirst = static_cast<int>(std::ceil((x0 - half) * kSubColumns - 0.5f));
-    int kLast = static_cast<int>(std::floor((x0 + half) * kSubColumns - 0.5f));
-    if (kFirst > kLast) {
-      kFirst = kLast = static_cast<int>(std::lround(x0 * kSubColumns - 0.5f));
-    }
-    kFirst = std::max(kFirst, limits.left * kSubColumns);
-    kLast = std::min(kLast, limits.right * kSubColumns - 1);
-    for (int x = kFirst / kSubColumns; x <= kLast / kSubColumns; ++x) {
-      const int base = x * kSubColumns;
-      OrRun(subColumns.data() + static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(first),
-            static_cast<std::size_t>(last - first + 1),
-            BitsBetween(std::max(kFirst - base, 0), std::min(kLast - base, kSubColumns - 1)));
-      Touch(x, first, last);
+  // Sub-columns k (centred at (k + 0.5) / 8) lie within the band centred at c when (c - half) x 8 - 0.5 <= k <=
+  // (c + half) x 8 - 0.5; along the segment c moves by `slope` a row, so both ends move by 8 x slope a row.
+  const float step = kSubColumns * slope;
+  if (std::abs(step) <= 1.f / 8.f) {
+    // Upright: a trace's strokes from min to max, and its steepest connectors. The sub-columns stay put for
+    // eight rows or more at a time, and are set a run of rows at once.
+    const float startFirst = (centreAtZero - half) * kSubColumns - 0.5f; // at row 0
+    const float startLast = (centreAtZero + half) * kSubColumns - 0.5f;
+    const int lowestSub = limits.left * kSubColumns;
+    const int highestSub = limits.right * kSubColumns - 1;
+    for (int row = first; row <= last;) {
+      const float atFirst = startFirst + static_cast<float>(row) * step;
+      const float atLast = startLast + static_cast<float>(row) * step;
+      int kFirst = static_cast<int>(std::ceil(atFirst));
+      int kLast = static_cast<int>(std::floor(atLast));
+      // The next row at which either end moves on (all of them when upright).
+      int next = last + 1;
+      if (step > 0.f) {
+        next = std::min({next, static_cast<int>(std::floor((static_cast<float>(kFirst) - startFirst) / step)) + 1,
+                         static_cast<int>(std::ceil((static_cast<float>(kLast + 1) - startLast) / step))});
+      } else if (step < 0.f) {
+        next = std::min({next, static_cast<int>(std::ceil((static_cast<float>(kFirst - 1) - startFirst) / step)),
+                         static_cast<int>(std::floor((static_cast<float>(kLast) - startLast) / step)) + 1});
+      }
+      next = std::max(next, row + 1);
+      if (kFirst > kLast) { // thinner than a sub-column: the nearest one
+        kFirst = kLast = static_cast<int>(std::lround((atFirst + atLast) * 0.5f));
+      }
+      kFirst = std::max(kFirst, lowestSub);
+      kLast = std::min(kLast, highestSub);
+      for (int x = kFirst / kSubColumns; kFirst <= kLast && x <= kLast / kSubColumns; ++x) {
+        const int base = x * kSubColumns;
+        const std::uint8_t bits = BitsBetween(std::max(kFirst - base, 0), std::min(kLast - base, kSubColumns - 1));
+        std::uint8_t* run =
+            subColumns.data() + static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(row);
+        if (next - row >= 32) {
+          OrRun(run, static_cast<std::size_t>(next - row), bits);
+        } else {
+          for (int i = 0; i < next - row; ++i) {
+            run[i] = static_cast<std::uint8_t>(run[i] | bits);
+          }
+        }
+        Touch(x, row, next - 1);
+      }
+      row = next;
     }
     return;
   }

@@ -3,6 +3,7 @@
 #include "framework/graphics/color.h"
 #include "framework/graphics/path.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,14 +16,15 @@ namespace iplug::igraphics {
 // faster than Cairo's stroker, which spends microseconds on every segment and its joins.
 //
 // Segments are rasterised into coverage masks where overlapping segments unite, as one stroke paints each pixel
-// once, and the mask is composited once in the colour, through the context's clip. Vertical segments (a trace's
-// strokes from min to max, dense and overlapping) are sampled at eight points across each pixel row, so that they
-// unite exactly; the others are box-filtered across each pixel row (steep ones) or column (shallow ones) and unite
-// by the larger coverage. Along its length a segment takes the pixel rows (or columns) whose centres it spans, its
-// start included and its end not, so that the segments of a polyline share them out: ends are cut across the main
-// axis, corners are filled by the overlap of neighbouring segments, and a vertical line thinner than an eighth of
-// a pixel is drawn an eighth wide. At one or two pixels of width that is what Cairo's butt caps and miter joins
-// give, within antialiasing (a few hundredths of the ink where slanted segments cross others below a pixel wide).
+// once, and the mask is composited once in the colour, through the context's clip. Upright segments (within an
+// eighth of a pixel in eight rows of vertical: a trace's strokes from min to max and its steepest connectors,
+// dense and overlapping) are sampled at eight points across each pixel row, so that they unite exactly; the others
+// are box-filtered across each pixel row (steep ones) or column (shallow ones) and unite by the larger coverage.
+// Along its length a segment takes the pixel rows (or columns) whose centres it spans, its start included and its
+// end not, so that the segments of a polyline share them out: ends are cut across the main axis, corners are
+// filled by the overlap of neighbouring segments, and an upright line thinner than an eighth of a pixel is drawn
+// an eighth wide. At one or two pixels of width that is what Cairo's butt caps and miter joins give, within
+// antialiasing (a few hundredths of the ink where slanted segments cross others below a pixel wide).
 //
 // The masks cover the target image in tiles of 16 x 16 pixels and are kept clear between strokes, so that a
 // stroke costs what it touches, not what it spans; they are made when the image size changes. UI thread.
@@ -53,7 +55,20 @@ private:
   void Steep(const Limits& limits, float x0, float y0, float x1, float y1, float halfWidth);
   void Shallow(const Limits& limits, float x0, float y0, float x1, float y1, float halfWidth);
   // Notes that pixels [yFrom, yTo] of column x hold coverage.
-  void Touch(int x, int yFrom, int yTo);
+  void Touch(int x, int yFrom, int yTo) noexcept {
+    const int tx = x / kTile;
+    const int tyFirst = yFrom / kTile;
+    const int tyLast = yTo / kTile;
+    std::uint8_t* flag = touched.data() + static_cast<std::size_t>(tyFirst) * static_cast<std::size_t>(tilesAcross) +
+                         static_cast<std::size_t>(tx);
+    for (int ty = tyFirst; ty <= tyLast; ++ty, flag += tilesAcross) {
+      *flag = 1;
+    }
+    touchedLeft = std::min(touchedLeft, tx);
+    touchedRight = std::max(touchedRight, tx);
+    touchedTop = std::min(touchedTop, tyFirst);
+    touchedBottom = std::max(touchedBottom, tyLast);
+  }
   // Turns the touched tiles into row-major coverage, clearing the column planes behind them.
   void Resolve();
   void ClearRows();
@@ -64,7 +79,7 @@ private:
   int tilesAcross = 0;
   int tilesDown = 0;
   // Column-major planes (pixel (x, y) at x * height + y), all clear outside a stroke.
-  std::vector<std::uint8_t> subColumns; // vertical segments: bit j set when sub-column j of the pixel is covered
+  std::vector<std::uint8_t> subColumns; // upright segments: bit j set when sub-column j of the pixel is covered
   std::vector<std::uint8_t> cover;      // the others: coverage 0..255
   std::vector<std::uint8_t> rows;       // the stroke's coverage row after row, for compositing
   int rowStride = 0;
