@@ -57,20 +57,6 @@ void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* d
 
 } // namespace
 
-void OrRun(std::uint8_t* run, std::size_t count, std::uint8_t bits) noexcept {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i pattern = _mm_set1_epi8(static_cast<char>(bits));
-  for (; i + 16 <= count; i += 16) {
-    auto* at = reinterpret_cast<__m128i*>(run + i);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), pattern));
-  }
-#endif
-  for (; i < count; ++i) {
-    run[i] = static_cast<std::uint8_t>(run[i] | bits);
-  }
-}
-
 void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float centreAtZero, float slope, float reach,
                float peak) noexcept {
   int m = from;

@@ -214,6 +214,8 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
     const float startLast = (centreAtZero + half) * kSubColumns - 0.5f;
     const int lowestSub = limits.left * kSubColumns;
     const int highestSub = limits.right * kSubColumns - 1;
+    int leftmost = std::numeric_limits<int>::max();
+    int rightmost = -1;
     for (int row = first; row <= last;) {
       const float atFirst = startFirst + static_cast<float>(row) * step;
       const float atLast = startLast + static_cast<float>(row) * step;
@@ -237,18 +239,18 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
       for (int x = kFirst / kSubColumns; kFirst <= kLast && x <= kLast / kSubColumns; ++x) {
         const int base = x * kSubColumns;
         const std::uint8_t bits = BitsBetween(std::max(kFirst - base, 0), std::min(kLast - base, kSubColumns - 1));
-        std::uint8_t* run =
-            subColumns.data() + static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(row);
-        if (next - row >= 32) {
-          OrRun(run, static_cast<std::size_t>(next - row), bits);
-        } else {
-          for (int i = 0; i < next - row; ++i) {
-            run[i] = static_cast<std::uint8_t>(run[i] | bits);
-          }
-        }
-        Touch(x, row, next - 1);
+        OrRun(subColumns.data() + static_cast<std::size_t>(x) * columnLength + static_cast<std::size_t>(row),
+              static_cast<std::size_t>(next - row), bits);
+      }
+      if (kFirst <= kLast) {
+        leftmost = std::min(leftmost, kFirst / kSubColumns);
+        rightmost = std::max(rightmost, kLast / kSubColumns);
       }
       row = next;
+    }
+    // The tiles of the columns the segment crossed, over all its rows: some may stay empty, which costs little.
+    for (int x = leftmost; x <= rightmost; x = (x / kTile + 1) * kTile) {
+      Touch(x, first, last);
     }
     return;
   }
