@@ -15,6 +15,8 @@ namespace {
 
 // Sample points across a pixel row for steep segments: the bits of a byte.
 constexpr int kSubColumns = 8;
+// Paths reaching further from the image's origin, in device pixels, are left to Cairo.
+constexpr double kMaxDeviceCoordinate = 1 << 20;
 
 std::uint8_t ToByte(float coverage) noexcept { return static_cast<std::uint8_t>(coverage * 255.f + 0.5f); }
 
@@ -36,6 +38,9 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
       return false;
     }
     segments += e.verb == PathVerb::LineTo ? 1 : 0;
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) {
+      return false;
+    }
     minX = std::min(minX, e.x);
     maxX = std::max(maxX, e.x);
     minY = std::min(minY, e.y);
@@ -51,6 +56,14 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
   }
   const float width = thickness * static_cast<float>(m.xx);
   if (!(width > 0.f) || width > kMaxDeviceWidth) {
+    return false;
+  }
+  // Coordinates far outside any window (or not numbers) would overflow the pixel arithmetic.
+  const auto inReach = [&](double lowest, double highest, double scale, double offset) {
+    return std::abs(lowest * scale + offset) <= kMaxDeviceCoordinate &&
+           std::abs(highest * scale + offset) <= kMaxDeviceCoordinate;
+  };
+  if (!inReach(minX, maxX, m.xx, m.x0) || !inReach(minY, maxY, m.yy, m.y0)) {
     return false;
   }
   cairo_surface_t* target = cairo_get_target(context);

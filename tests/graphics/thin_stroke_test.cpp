@@ -162,6 +162,22 @@ TEST(ThinStroker, KeepsToTheClipAndTheOpacity) {
   EXPECT_EQ(at(200, 98), 0);
 }
 
+TEST(ThinStroker, PathsReachingOutOfTheImageAreCut) {
+  // From far left of the image to far right of it, and from above it to below it.
+  const Path wide = Trace(900, -2000.f, 3000.f, [](int j) {
+    return std::pair{400.f, -300.f + static_cast<float>(j % 7)};
+  });
+  ThinStroker stroker;
+  const std::vector<int> alphas =
+      Alphas(1.5f, [&](cairo_t* c) { EXPECT_TRUE(stroker.Paint(c, wide, kInk, 1.f, 1.f)); });
+  // The strokes from min to max, some 8 pixels apart, cross every row.
+  int inked = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    inked += alphas[static_cast<std::size_t>(100 * kWidth + x)] > 128 ? 1 : 0;
+  }
+  EXPECT_GT(inked, 40);
+}
+
 TEST(ThinStroker, LeavesOtherStrokesToCairo) {
   Path arcs = Trace(100, 0.f, 400.f, [](int) { return std::pair{50.f, 40.f}; });
   arcs.Arc(100.f, 100.f, 20.f, 0.f, 90.f);
@@ -173,12 +189,16 @@ TEST(ThinStroker, LeavesOtherStrokesToCairo) {
     few.LineTo(static_cast<float>(i), static_cast<float>(i % 2));
   }
   const Path trace = Trace(100, 0.f, 400.f, [](int) { return std::pair{50.f, 40.f}; });
+  const Path farOff = Trace(100, 0.f, 4e9f, [](int) { return std::pair{50.f, 40.f}; });
+  const Path notANumber = Trace(100, 0.f, 400.f, [](int j) { return std::pair{j == 50 ? std::nanf("") : 50.f, 40.f}; });
   ThinStroker stroker;
   const std::vector<int> untouched = Alphas(1.f, [&](cairo_t* c) {
     EXPECT_FALSE(stroker.Paint(c, arcs, kInk, 1.f, 1.f));
     EXPECT_FALSE(stroker.Paint(c, closed, kInk, 1.f, 1.f));
     EXPECT_FALSE(stroker.Paint(c, few, kInk, 1.f, 1.f));
     EXPECT_FALSE(stroker.Paint(c, trace, kInk, 4.f, 1.f)); // too wide
+    EXPECT_FALSE(stroker.Paint(c, farOff, kInk, 1.f, 1.f));
+    EXPECT_FALSE(stroker.Paint(c, notANumber, kInk, 1.f, 1.f));
     cairo_rotate(c, 0.1);
     EXPECT_FALSE(stroker.Paint(c, trace, kInk, 1.f, 1.f)); // turned
   });
