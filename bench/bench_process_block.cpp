@@ -39,8 +39,12 @@ void SetAudioCounters(benchmark::State& state) {
   state.counters["realtime_factor"] = benchmark::Counter(kBlock / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The whole audio path through the VST3 binding: drive, saturation, limiting, resampling and the five feeds.
-void BM_ProcessBlock(benchmark::State& state) {
+// Fills one block of both channels, starting at the stream's sample `offset`.
+using BlockSource = void (*)(std::vector<double>& left, std::vector<double>& right, std::size_t offset);
+
+// The whole audio path through the VST3 binding's process call: drive, saturation, limiting, resampling and the
+// five feeds, fed blocks from `source`.
+void RunProcessBlock(benchmark::State& state, BlockSource source) {
   tes::Orvane plugin;
   plugin.Initialize();
   plugin.SetupProcessing(kRate, kBlock);
@@ -58,8 +62,7 @@ void BM_ProcessBlock(benchmark::State& state) {
   int blocks = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FillSine(left, 0.8, 440.0, offset);
-    FillSine(right, 0.6, 660.0, offset);
+    source(left, right, offset);
     offset += kBlock;
     if (++blocks % kBlocksPerDrain == 0) {
       DrainFeeds(plugin);
@@ -70,7 +73,46 @@ void BM_ProcessBlock(benchmark::State& state) {
   }
   SetAudioCounters(state);
 }
+
+void LoudSines(std::vector<double>& left, std::vector<double>& right, std::size_t offset) {
+  FillSine(left, 0.8, 440.0, offset);
+  FillSine(right, 0.6, 660.0, offset);
+}
+
+// Loud audio that ends in a long decaying tail, again and again: 50 ms of the sines of BM_ProcessBlock, then
+// 450 ms in which they fall exponentially from their level to 1e-320, deep in the subnormal range. The
+// plug-in's filters, resamplers and detector follow the tail down; without flush-to-zero the processor takes
+// its slow path on every subnormal operand and result.
+struct DecayingTail {
+  static constexpr std::size_t kLoudFrames = 2400;
+  static constexpr std::size_t kTailFrames = 21600;
+  static constexpr std::size_t kPeriod = kLoudFrames + kTailFrames;
+
+  DecayingTail() : envelope(kPeriod, 1.0) {
+    const double step = std::log(1e-320) / static_cast<double>(kTailFrames);
+    for (std::size_t i = kLoudFrames; i < kPeriod; ++i) {
+      envelope[i] = std::exp(step * static_cast<double>(i - kLoudFrames));
+    }
+  }
+  std::vector<double> envelope;
+};
+
+void LoudSinesWithDecayingTails(std::vector<double>& left, std::vector<double>& right, std::size_t offset) {
+  static const DecayingTail tail;
+  LoudSines(left, right, offset);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    const double gain = tail.envelope[(offset + i) % DecayingTail::kPeriod];
+    left[i] *= gain;
+    right[i] *= gain;
+  }
+}
+
+void BM_ProcessBlock(benchmark::State& state) { RunProcessBlock(state, LoudSines); }
 BENCHMARK(BM_ProcessBlock)->Unit(benchmark::kMicrosecond);
+
+// Costs what BM_ProcessBlock costs: the binding processes with flush-to-zero and denormals-are-zero.
+void BM_ProcessBlockTail(benchmark::State& state) { RunProcessBlock(state, LoudSinesWithDecayingTails); }
+BENCHMARK(BM_ProcessBlockTail)->Unit(benchmark::kMicrosecond);
 
 // The feeds' share of BM_ProcessBlock: one block's pushes into five feeds of the plug-in's lengths, as
 // ProcessBlock makes them.

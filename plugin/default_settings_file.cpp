@@ -1,5 +1,10 @@
 #include "plugin/default_settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -89,17 +94,75 @@ void ReplaceFileContents(const fs::path& target, const std::string& text) {
   temporary.MoveOver(target);
 }
 
+// Closes the descriptor when the read ends, also on an error.
+class FileDescriptor {
+public:
+  explicit FileDescriptor(int fd) noexcept : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const noexcept { return fd; }
+
+private:
+  int fd;
+};
+
+bool IsReadableSize(const struct stat& status) noexcept {
+  return S_ISREG(status.st_mode) && status.st_size >= 0 &&
+         static_cast<std::uintmax_t>(status.st_size) <= kMaxDefaultSettingsBytes;
+}
+
+// Runs under the plug-in's creation lock, so it must never wait: a FIFO, a device or a socket at the path is
+// refused without being read (opening one for reading could block until a writer comes), and so is a regular
+// file larger than any defaults file, which would only cost time and memory.
+std::string ReadSmallRegularFile(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw std::runtime_error("could not open file...");
+  }
+  if (!IsReadableSize(status)) {
+    throw std::runtime_error("file too large...");
+  }
+  // Non-blocking, in case something else took the path's place since the check.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw std::runtime_error("could not open file...");
+  }
+  if (!IsReadableSize(status)) {
+    throw std::runtime_error("file too large...");
+  }
+  // One byte more than the limit tells a file that grew since the check.
+  std::string text(kMaxDefaultSettingsBytes + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t got = ::read(file.Get(), text.data() + length, text.size() - length);
+    if (got == 0) {
+      break;
+    }
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw std::runtime_error("could not read file...");
+    }
+    length += static_cast<std::size_t>(got);
+  }
+  if (length > kMaxDefaultSettingsBytes) {
+    throw std::runtime_error("file too large...");
+  }
+  text.resize(length);
+  return text;
+}
+
 } // namespace
 
 std::string DefaultSettingsPath() { return (ConfigFolder() / kProductFolder / kFileName).string(); }
 
-nlohmann::json ReadDefaultSettings() {
-  std::ifstream stream(DefaultSettingsPath());
-  if (stream.fail()) {
-    throw std::runtime_error("could not open file...");
-  }
-  return nlohmann::json::parse(stream);
-}
+nlohmann::json ReadDefaultSettings() { return nlohmann::json::parse(ReadSmallRegularFile(DefaultSettingsPath())); }
 
 void WriteDefaultSettings(const PluginSettings& settings, const nlohmann::json& automation) {
   // The whole text exists before the file system is touched.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,13 @@ namespace tes {
 // XDG_CONFIG_HOME is unset, empty or relative. Raises std::runtime_error when neither gives an absolute folder.
 std::string DefaultSettingsPath();
 
-// The parsed file. Raises std::runtime_error "could not open file..." when it cannot be opened, and the JSON
-// library's parse error when it is no single JSON text (a leading byte-order mark is allowed).
+// The largest defaults file read; a stored one is under 1 KiB.
+inline constexpr std::size_t kMaxDefaultSettingsBytes = 64 * 1024;
+
+// The parsed file. Never waits: only a regular file is read (a FIFO or device there is refused unread). Raises
+// std::runtime_error "could not open file..." when there is no regular file or it cannot be opened, "file too
+// large..." beyond kMaxDefaultSettingsBytes, and the JSON library's parse error when it is no single JSON text
+// (a leading byte-order mark is allowed).
 nlohmann::json ReadDefaultSettings();
 
 // Stores the settings document without its "internal" member as indented text (indent 2, no line end after

@@ -83,12 +83,14 @@ void Orvane::RebuildDsp() {
 }
 
 void Orvane::OnReset() {
-  const std::scoped_lock lock(dspMutex);
   const std::int64_t newBlockSize = BlockSize();
   const double newSampleRate = SampleRate();
+  // A host switching processing off and on keeps the DSP's state. Hosts may do that on their audio thread,
+  // so this answer takes no lock: only a reset writes the two values, and resets never overlap.
   if (newBlockSize == blockSize && newSampleRate == sampleRate) {
-    return; // a host switching processing off and on keeps the DSP's state
+    return;
   }
+  const std::scoped_lock lock(dspMutex);
   blockSize = newBlockSize;
   sampleRate = newSampleRate;
   try {

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "dsp/oversampling.h"
+#include "framework/plug/clean_samples.h"
 #include "plugin/orvane.h"
 
 namespace tes {
@@ -78,6 +79,10 @@ void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t fram
   }
 
   driveGain.Process({frames, &input, &processBuffer, nullptr});
+  // A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence.
+  for (std::size_t c = 0; c < processBuffer.GetNumChannels(); ++c) {
+    iplug::CleanSamples(processBuffer.GetChannel(c).data(), static_cast<int>(frames));
+  }
   model->Process({frames, &processBuffer, &output, nullptr});
   PushToFeeds(dsp::OversamplingFactor(sampleRate) * frames);
 }

@@ -67,8 +67,9 @@ InterfaceId OrvaneClassId() noexcept {
 PFactoryInfo OrvaneFactoryInfo() noexcept {
   PFactoryInfo info{};
   CopyText(info.vendor, "Tessaro");
-  CopyText(info.url, "https://www.example.com");
-  CopyText(info.email, "mailto:info@example.com");
+  // The maker has published no web or e-mail address: hosts show empty fields rather than a made-up one.
+  CopyText(info.url, "");
+  CopyText(info.email, "");
   info.flags = PFactoryInfo::kUnicode;
   return info;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "framework/plug/clean_samples.h"
 #include "framework/plug/iplug_processor.h"
 
 namespace iplug {
@@ -51,9 +52,12 @@ void IPlugProcessor::ProcessHostBlock(double** inputs, int nInputs, double** out
 
   if (UpdateHostBypass(hostBypassed)) {
     LatencyLine().Process(inputs, usableInputs, outputs, usableOutputs, nFrames);
-    return;
+  } else {
+    ProcessInPieces(inputs, usableInputs, outputs, usableOutputs, nFrames);
   }
-  ProcessInPieces(inputs, usableInputs, outputs, usableOutputs, nFrames);
+  // Whatever the plug-in or a delayed host input left there, the host gets no NaN, infinity or subnormal.
+  for (int c = 0; c < usableOutputs; ++c)
+    CleanSamples(outputs[c], nFrames);
 }
 
 bool IPlugProcessor::UpdateHostBypass(bool bypass) noexcept {

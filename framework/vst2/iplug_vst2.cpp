@@ -5,6 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "framework/plug/audio_callback_scope.h"
+#include "framework/plug/clean_samples.h"
+#include "framework/plug/flush_denormals_scope.h"
 #include "framework/vst2/vst2_effect_entries.h"
 
 namespace iplug {
@@ -33,7 +36,8 @@ bool AllChannelsPresent(Sample* const* channels, int count) noexcept {
 
 IPlugVST2::IPlugVST2(const PluginConfig& config, vst2::HostCallback callback)
     : IPlugAPIBase(config), IPlugProcessor(config), hostCallback(callback), hostSampleRate(SampleRate()),
-      hostBlockSize(BlockSize()) {
+      hostBlockSize(BlockSize()),
+      hostChangePending(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(std::max(ParamCount(), 0)))) {
   effect.magic = vst2::kEffectMagic;
   effect.object = this;
   effect.uniqueID = config.uniqueId;
@@ -144,9 +148,20 @@ void IPlugVST2::ResetExcludingHostChanges() {
 }
 
 void IPlugVST2::SetParameterFromHost(int index, double normalized) {
+  const FlushDenormalsScope flushDenormals;
   IParam* param = ParamAt(index);
   if (param == nullptr || std::isnan(normalized))
     return;
+  if (MainsOn()) {
+    // Processing may run: the audio thread applies the change at its next block (ApplyHostChanges). Telling
+    // the plug-in here could allocate on a host's audio thread, and changes from two threads would reach the
+    // DSP in no defined order.
+    param->SetNormalized(std::clamp(normalized, 0.0, 1.0));
+    NotifyUIOfParamChange(index, ParamSource::kHost);
+    hostChangePending[static_cast<std::size_t>(index)].store(true, std::memory_order_release);
+    anyHostChangePending.store(true, std::memory_order_release);
+    return;
+  }
   hostChangesInFlight.fetch_add(1, std::memory_order_seq_cst);
   if (resetting.load(std::memory_order_seq_cst)) {
     param->SetNormalized(std::clamp(normalized, 0.0, 1.0));
@@ -216,7 +231,21 @@ bool IPlugVST2::SetChunk(const void* data, std::intptr_t size) {
   }
 }
 
+// audio thread, inside the audio callback: each parameter the host changed since the last block, told to
+// the plug-in once, at the value it holds now (the value getParameter reports).
+void IPlugVST2::ApplyHostChanges() noexcept {
+  if (!anyHostChangePending.exchange(false, std::memory_order_acq_rel))
+    return;
+  for (int i = 0; i < ParamCount(); ++i) {
+    if (hostChangePending[static_cast<std::size_t>(i)].exchange(false, std::memory_order_acq_rel))
+      OnParamChange(i, ParamSource::kHost, -1);
+  }
+}
+
 void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexcept {
+  const FlushDenormalsScope flushDenormals;
+  const AudioCallbackScope audioCallback;
+  ApplyHostChanges();
   const int nInputs = InputChannelCount();
   const int nOutputs = OutputChannelCount();
   if (nFrames <= 0)
@@ -238,11 +267,14 @@ void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexc
       std::copy(inputs[c] + done, inputs[c] + done + frames, in[c]);
     ProcessHostBlock(in, nInputs, out, nOutputs, frames, false);
     for (int c = 0; c < nOutputs; ++c)
-      std::transform(out[c], out[c] + frames, outputs[c] + done, [](double x) { return static_cast<float>(x); });
+      std::transform(out[c], out[c] + frames, outputs[c] + done, ToCleanFloat);
   }
 }
 
 void IPlugVST2::ProcessDouble(double** inputs, double** outputs, int nFrames) noexcept {
+  const FlushDenormalsScope flushDenormals;
+  const AudioCallbackScope audioCallback;
+  ApplyHostChanges();
   if (nFrames <= 0)
     return;
   ProcessHostBlock(inputs, InputChannelCount(), outputs, OutputChannelCount(), nFrames, false);

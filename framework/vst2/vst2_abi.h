@@ -150,6 +150,11 @@ enum ProcessPrecision : Int32 {
 // Buffer sizes, terminating zero included, that hosts pass for strings.
 inline constexpr std::size_t kMaxProgNameLen = 24 + 1;
 inline constexpr std::size_t kMaxParamStrLen = 8;
+// Parameter names: the interface's own limit is kMaxParamStrLen, but hosts pass 64 bytes or more and show
+// longer names; up to 24 bytes, terminating zero included, is what they all take.
+inline constexpr std::size_t kMaxParamNameLen = 24;
+// VstParameterProperties' label (the parameter's full name) and short label.
+inline constexpr std::size_t kMaxLabelLen = 64;
 inline constexpr std::size_t kMaxEffectNameLen = 32;
 inline constexpr std::size_t kMaxVendorStrLen = 64;
 inline constexpr std::size_t kMaxProductStrLen = 64;
@@ -163,6 +168,16 @@ struct ERect {
   std::int16_t left;
   std::int16_t bottom;
   std::int16_t right;
+};
+
+// effGetParameterProperties fills a record the host owns. Hosts' declarations of it agree up to the flags
+// and differ after them (148 or 152 bytes in all), so a plug-in writes this head only.
+struct ParameterPropertiesHead {
+  float stepFloat;
+  float smallStepFloat;
+  float largeStepFloat;
+  char label[kMaxLabelLen]; // the parameter's full name, zero-terminated
+  Int32 flags;              // which optional fields are valid; 0: none, the label alone
 };
 
 // Packs four characters big-endian, as unique IDs are written.
@@ -201,5 +216,7 @@ static_assert(offsetof(AEffect, future) == 136);
 static_assert(sizeof(ERect) == 8 && offsetof(ERect, left) == 2 && offsetof(ERect, bottom) == 4 &&
               offsetof(ERect, right) == 6);
 static_assert(FourCharCode('V', 's', 't', 'P') == kEffectMagic);
+static_assert(sizeof(ParameterPropertiesHead) == 80 && offsetof(ParameterPropertiesHead, label) == 12 &&
+              offsetof(ParameterPropertiesHead, flags) == 76);
 
 } // namespace vst2

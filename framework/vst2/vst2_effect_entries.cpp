@@ -1,6 +1,7 @@
 #include "framework/vst2/vst2_effect_entries.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -43,7 +44,7 @@ IntPtr ParamText(IPlugVST2& plugin, Int32 opcode, Int32 index, void* ptr) {
   }
   switch (opcode) {
   case effGetParamName:
-    CopyToHostBuffer(text, kMaxParamStrLen, param->Name());
+    CopyToHostBuffer(text, kMaxParamNameLen, param->Name());
     break;
   case effGetParamLabel:
     CopyToHostBuffer(text, kMaxParamStrLen, param->GetLabel());
@@ -53,6 +54,17 @@ IntPtr ParamText(IPlugVST2& plugin, Int32 opcode, Int32 index, void* ptr) {
     break;
   }
   return 0;
+}
+
+// The parameter's full name as the record's label; the fields after it are left as the host made them.
+IntPtr ParameterProperties(IPlugVST2& plugin, Int32 index, void* ptr) {
+  const iplug::IParam* param = plugin.ParamAt(index);
+  if (param == nullptr || ptr == nullptr)
+    return 0;
+  ParameterPropertiesHead head{};
+  CopyToHostBuffer(head.label, kMaxLabelLen, param->Name());
+  std::memcpy(ptr, &head, sizeof head);
+  return 1;
 }
 
 // A value typed by the user, as text in the parameter's unit; 1 when it was understood and set.
@@ -102,6 +114,8 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetParamDisplay:
   case effGetParamName:
     return ParamText(plugin, opcode, index, ptr);
+  case effGetParameterProperties:
+    return ParameterProperties(plugin, index, ptr);
   case effString2Parameter:
     return StringToParameter(plugin, index, static_cast<const char*>(ptr));
   case effCanBeAutomated: {
@@ -124,8 +138,7 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetChunk:
     return GetChunk(plugin, ptr);
   case effSetChunk:
-    plugin.SetChunk(ptr, value);
-    return 0;
+    return plugin.SetChunk(ptr, value) ? 1 : 0;
   case effGetPlugCategory:
     return kPlugCategoryEffect;
   case effGetEffectName:

@@ -1,6 +1,7 @@
 #include "framework/vst3/iplug_vst3.h"
 
 #include "framework/plug/audio_callback_scope.h"
+#include "framework/plug/flush_denormals_scope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,22 @@ bool IPlugVST3::Initialize() {
   return true;
 }
 
-void IPlugVST3::Terminate() noexcept { CloseEditor(); }
+void IPlugVST3::Terminate() noexcept {
+  // A host may terminate without switching processing and activation off first; the component it may
+  // initialise again must accept a set-up as a fresh one does.
+  try {
+    SetProcessing(false);
+  } catch (...) {
+  }
+  SetActive(false);
+  CloseEditor();
+}
 
 bool IPlugVST3::SetupProcessing(double sampleRate, int maxBlockSize) {
+  // The DSP and the binding's buffers are in use from activation on: a set-up then would pull them from
+  // under a process call.
+  if (IsActive() || IsProcessing())
+    return false;
   if (!IsUsableSampleRate(sampleRate) || maxBlockSize <= 0)
     return false;
   SetSampleRate(sampleRate);
@@ -41,6 +55,7 @@ bool IPlugVST3::SetActive(bool isActive) noexcept {
 }
 
 bool IPlugVST3::SetProcessing(bool isProcessing) {
+  const FlushDenormalsScope flushDenormals;
   const bool wasProcessing = processing.exchange(isProcessing, std::memory_order_acq_rel);
   if (wasProcessing && !isProcessing) {
     try {
@@ -63,6 +78,7 @@ void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept
 
 void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         std::span<const ParamChange> changes) noexcept {
+  const FlushDenormalsScope flushDenormals;
   const AudioCallbackScope audioCallback;
   ApplyParamChanges(changes);
   ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());

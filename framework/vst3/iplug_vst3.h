@@ -38,17 +38,19 @@ public:
   // host thread: IComponent::initialize. Tells the plug-in every parameter (OnParamChange and
   // OnParamChangeUI with kReset). Answers true.
   bool Initialize();
-  // host thread: IComponent::terminate. Closes an open editor.
+  // host thread: IComponent::terminate. Stops processing and deactivates (hosts may skip both), closes an
+  // open editor. Initialize and SetupProcessing work afterwards as on a fresh component.
   void Terminate() noexcept;
 
-  // host thread, processing stopped: IAudioProcessor::setupProcessing. Refuses (false, nothing changed) a
-  // rate that is not finite and above 0 and a block size of 0 or below. Stores the rate and
-  // min(maxBlockSize, kMaxDspBlockSize), then OnReset. False when OnReset throws.
+  // host thread, inactive: IAudioProcessor::setupProcessing. Refuses (false, nothing changed) while active
+  // or processing, a rate that is not finite and above 0 and a block size of 0 or below. Stores the rate
+  // and min(maxBlockSize, kMaxDspBlockSize), then OnReset. False when OnReset throws.
   bool SetupProcessing(double sampleRate, int maxBlockSize);
   // host thread: IComponent::setActive.
   bool SetActive(bool active) noexcept;
   bool IsActive() const noexcept { return active.load(std::memory_order_relaxed); }
-  // host or audio thread: IAudioProcessor::setProcessing. Stopping runs OnReset. False when it throws.
+  // host or audio thread: IAudioProcessor::setProcessing. Stopping runs OnReset (which leaves an unchanged
+  // set-up alone without allocating or locking). False when it throws.
   bool SetProcessing(bool processing);
   bool IsProcessing() const noexcept { return processing.load(std::memory_order_relaxed); }
 

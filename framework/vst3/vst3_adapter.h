@@ -23,7 +23,7 @@ class VST3Adapter final : public Steinberg::Vst::IComponent,
                           public Steinberg::Vst::IEditController,
                           public Steinberg::Vst::IProcessContextRequirements {
 public:
-  // Most parameter queues one process call takes in; more than any host sends for our parameters.
+  // Most parameters one process call changes. Only queues of known ids count, one entry per id.
   static constexpr int kMaxParamChangesPerBlock = 256;
   // Channels per bus that 32-bit processing converts; the buses are stereo.
   static constexpr int kMaxFloatChannels = 2;
@@ -96,7 +96,7 @@ private:
 
   // True when `id` names one of the plug-in's parameters or the host bypass parameter.
   bool KnownParamId(Steinberg::Vst::ParamID id) const noexcept;
-  // audio thread: the last point of each queue, into paramChanges. Returns how many.
+  // audio thread: the last point of each known parameter's queue, into paramChanges. Returns how many.
   int CollectParamChanges(Steinberg::Vst::IParameterChanges* changes) noexcept;
   // audio thread: a 32-bit block through the double-precision plug-in, in pieces of the set-up size.
   void ProcessFloat(const Steinberg::Vst::ProcessData& data, int nChanges) noexcept;

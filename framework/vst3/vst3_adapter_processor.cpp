@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/plug/clean_samples.h"
+#include "framework/plug/flush_denormals_scope.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "framework/vst3/vst3_guard.h"
 
@@ -73,8 +75,8 @@ tresult VST3Adapter::setupProcessing(Vst::ProcessSetup* setup) {
     return kInvalidArgument;
   if (setup->symbolicSampleSize != Vst::kSample32 && setup->symbolicSampleSize != Vst::kSample64)
     return kResultFalse;
-  // The conversion buffers are in use while processing runs: set-up waits until it stops.
-  if (plug->IsProcessing())
+  // The conversion buffers are in use from activation on: set-up waits until the host deactivates.
+  if (plug->IsActive() || plug->IsProcessing())
     return kResultFalse;
   return Guarded([&] {
     if (!plug->SetupProcessing(setup->sampleRate, setup->maxSamplesPerBlock))
@@ -98,20 +100,31 @@ int VST3Adapter::CollectParamChanges(Vst::IParameterChanges* changes) noexcept {
     return 0;
   const int32 queues = changes->getParameterCount();
   int count = 0;
-  for (int32 q = 0; q < queues && count < kMaxParamChangesPerBlock; ++q) {
+  for (int32 q = 0; q < queues; ++q) {
     Vst::IParamValueQueue* queue = changes->getParameterData(q);
     if (queue == nullptr)
       continue;
+    // Queues of ids we do not have take no room, however many a host sends.
     const Vst::ParamID id = queue->getParameterId();
+    if (!KnownParamId(id))
+      continue;
     const int32 points = queue->getPointCount();
-    if (points <= 0 || id > static_cast<Vst::ParamID>(std::numeric_limits<int>::max()))
+    if (points <= 0)
       continue;
     int32 offset = 0;
     Vst::ParamValue value = 0;
     // The block is processed at one parameter state: the queue's last point is the value it ends with.
     if (queue->getPoint(points - 1, &offset, &value) != kResultOk || !std::isfinite(value))
       continue;
-    paramChanges[static_cast<std::size_t>(count++)] = {static_cast<int>(id), std::clamp(value, 0.0, 1.0)};
+    const ParamChange change{static_cast<int>(id), std::clamp(value, 0.0, 1.0)};
+    // One entry per parameter (a host repeating one ends with its last queue), so every known parameter fits.
+    const auto end = paramChanges.begin() + count;
+    const auto same =
+        std::find_if(paramChanges.begin(), end, [&](const ParamChange& c) { return c.paramId == change.paramId; });
+    if (same != end)
+      *same = change;
+    else if (count < kMaxParamChangesPerBlock)
+      paramChanges[static_cast<std::size_t>(count++)] = change;
   }
   return count;
 }
@@ -119,6 +132,7 @@ int VST3Adapter::CollectParamChanges(Vst::IParameterChanges* changes) noexcept {
 tresult VST3Adapter::process(Vst::ProcessData* data) { // audio thread
   if (data == nullptr)
     return kInvalidArgument;
+  const FlushDenormalsScope flushDenormals;
   try {
     const int nChanges = CollectParamChanges(data->inputParameterChanges);
     const std::span<const ParamChange> changes(paramChanges.data(), static_cast<std::size_t>(nChanges));
@@ -174,7 +188,7 @@ void VST3Adapter::ProcessFloat(const Vst::ProcessData& data, int nChanges) noexc
     // Changes belong to the block's first piece only.
     plug->Process(in, nInputs, out, nOutputs, count, offset == 0 ? changes : std::span<const ParamChange>());
     for (int c = 0; c < nOutputs; ++c) {
-      std::transform(out[c], out[c] + count, outputs[c] + offset, [](double s) { return static_cast<float>(s); });
+      std::transform(out[c], out[c] + count, outputs[c] + offset, ToCleanFloat);
     }
   }
 }

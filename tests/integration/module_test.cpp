@@ -31,8 +31,8 @@ TEST(OrvaneModule, FactoryInformationAndTheOneClassRecord) {
   Vst3Module module(orvane::test::OrvaneModulePath());
   const auto factory = module.FactoryInfo();
   EXPECT_EQ(factory.vendor, "Tessaro");
-  EXPECT_FALSE(factory.url.empty());
-  EXPECT_FALSE(factory.email.empty());
+  EXPECT_EQ(factory.url, "") << "no placeholder address";
+  EXPECT_EQ(factory.email, "");
   EXPECT_EQ(factory.flags, PFactoryInfo::kUnicode);
 
   const std::vector<Vst3ClassInfo> classes = module.Classes();

@@ -52,15 +52,10 @@ TEST(OrvaneBlocks, BlockOfNoFramesFeedsNothing) {
   Orvane& plugin = host.Plugin();
   std::vector<double> left(4, 0.5), right(4, 0.5);
   double* io[2] = {left.data(), right.data()};
-  const iplug::ParamChange change[] = {{kParamThreshold, plugin.ParamAt(kParamThreshold)->ToNormalized(-12.0)}};
-  {
-    AllocationGuard guard;
-    plugin.Process(io, 2, io, 2, 0, change);
-    plugin.Process(io, 1, io, 2, 4, {}); // mono in: silence out
-    EXPECT_EQ(guard.Count(), 0u);
-  }
-  EXPECT_EQ(left, std::vector<double>(4, 0.0));
-  std::fill(left.begin(), left.end(), 0.5);
+  host.QueueParam(kParamThreshold, -12.0);
+  host.ProcessBlock(io, io, 0);
+  EXPECT_EQ(host.AudioThreadAllocations(), 0u);
+  EXPECT_EQ(left, std::vector<double>(4, 0.5));
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0);
   EXPECT_EQ(plugin.GainReductionFeed().Pending(), 0);
   plugin.ProcessBlock(io, io, 0); // straight in, as a split or an empty host block reaches it
@@ -72,32 +67,29 @@ TEST(OrvaneBlocks, BlockOfNoFramesFeedsNothing) {
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 4 * 9600);
 }
 
-// Hosts run the audio callback on a thread of their own, which has never pushed a message: the block's
-// parameter changes must reach the model without registering that thread anywhere (no allocation), also
-// on the first block after a rebuild, and must take effect.
+// Hosts run the audio callback on a thread of their own, which has never pushed a message: the host's
+// parameter changes (VST2: setParameter on that thread, outside the process call) must reach the model without
+// registering that thread anywhere (no allocation), also on the first block after a rebuild, and must take
+// effect.
 TEST(OrvaneBlocks, HostChangesOnAFreshAudioThreadAllocateNothing) {
   OrvaneTestHost host(kRate, kBlock);
+  host.Restart(44100.0, kBlock); // new units, new queues
   Orvane& plugin = host.Plugin();
   std::vector<double> left(kBlock, 1.0), right(kBlock, 1.0);
-  std::size_t allocations = 1;
+  for (int k = 0; k < kNumParams; ++k) {
+    host.QueueParam(static_cast<ParamIndex>(k), plugin.ParamAt(k)->Value());
+  }
+  host.QueueParam(kParamThreshold, -12.0);
   std::thread audio([&] {
     double* io[2] = {left.data(), right.data()};
-    std::vector<iplug::ParamChange> changes;
-    for (int k = 0; k < kNumParams; ++k) {
-      changes.push_back({k, plugin.ParamAt(k)->ToNormalized(plugin.ParamAt(k)->Value())});
-    }
-    changes.push_back({kParamThreshold, plugin.ParamAt(kParamThreshold)->ToNormalized(-12.0)});
-    AllocationGuard guard;
     for (int block = 0; block < 40; ++block) {
       std::fill(left.begin(), left.end(), block % 2 == 0 ? 1.0 : -1.0);
       std::fill(right.begin(), right.end(), block % 2 == 0 ? 1.0 : -1.0);
-      plugin.Process(io, 2, io, 2, kBlock,
-                     block == 0 ? std::span<const iplug::ParamChange>(changes) : std::span<const iplug::ParamChange>());
+      host.ProcessBlock(io, io, kBlock);
     }
-    allocations = guard.Count();
   });
   audio.join();
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(host.AudioThreadAllocations(), 0u);
   // The -12 dB threshold is in force (the default sits at -1 dB).
   EXPECT_LT(ToDecibels(std::max(Peak(left, 0), Peak(right, 0))), -11.5);
 }

@@ -96,7 +96,7 @@ TEST_P(OrvaneAtEverySetup, LimitsDelaysBypassesAndFeeds) {
     EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0); // bypassed blocks feed nothing
     plugin.Settings().bypassed.exchange(false);
   }
-  {
+  if (binding::HasHostBypass()) {
     SCOPED_TRACE("the host bypass passes the input delayed by the latency");
     host.QueueHostBypass(true);
     const StereoSignal output = host.Run(input);

@@ -1,11 +1,10 @@
-// What a host sees of the plug-in before any audio: its identity and configuration, and its six parameters
-// as the VST3 controller describes them.
+// What a host sees of the plug-in before any audio: its identity and configuration, and its six parameters.
 #include <cstddef>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "framework/vst3/iplug_vst3.h"
+#include "orvane_test_host.h"
 #include "plugin/orvane.h"
 
 namespace tes::test {
@@ -60,7 +59,6 @@ TEST(OrvaneHostContract, ParametersAsTheHostSeesThem) {
   };
   Orvane plugin;
   ASSERT_EQ(plugin.NParams(), 6);
-  EXPECT_EQ(plugin.GetParameterCount(), 7); // the binding's host bypass follows the six
   for (int k = 0; k < 6; ++k) {
     const Expected& e = table[k];
     SCOPED_TRACE(e.name);
@@ -79,20 +77,8 @@ TEST(OrvaneHostContract, ParametersAsTheHostSeesThem) {
     EXPECT_STREQ(param->GetGroup(), "");
     EXPECT_EQ(param->DisplayPrecision(), e.precision);
     EXPECT_EQ(param->GetDisplayText(e.defaultValue), e.defaultText);
-
-    iplug::VST3ParamInfo info;
-    ASSERT_TRUE(plugin.GetParamInfo(k, info));
-    EXPECT_EQ(info.id, k);
-    EXPECT_EQ(info.title, e.name);
-    EXPECT_EQ(info.units, e.unit);
-    EXPECT_EQ(info.stepCount, 0); // continuous
-    EXPECT_DOUBLE_EQ(info.defaultNormalized, (e.defaultValue - e.min) / (e.max - e.min));
-    EXPECT_TRUE(info.canAutomate);
-    EXPECT_FALSE(info.isBypass);
+    EXPECT_EQ(binding::HostParameterName(plugin, k), e.name) << "the whole name reaches the host";
   }
-  iplug::VST3ParamInfo bypass;
-  ASSERT_TRUE(plugin.GetParamInfo(6, bypass));
-  EXPECT_TRUE(bypass.isBypass);
 }
 
 } // namespace

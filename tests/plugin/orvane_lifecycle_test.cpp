@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "allocation_counter.h"
 #include "orvane_test_host.h"
 #include "plugin/orvane.h"
 #include "signals.h"
@@ -18,7 +19,7 @@ namespace {
 
 TEST(OrvaneLifecycle, FreshPluginIsBuiltForTheFrameworkDefaults) {
   Orvane plugin;
-  EXPECT_EQ(plugin.GetLatencySamples(), 0);
+  EXPECT_EQ(plugin.GetLatency(), 0);
   EXPECT_EQ(plugin.DspSampleRate(), 48000.0);
   EXPECT_EQ(plugin.DspBlockSize(), 0);
   EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), static_cast<std::size_t>(std::ceil(2.9 * 192000.0)));
@@ -66,19 +67,22 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
   };
   Orvane plugin;
   int latencyReports = 0;
-  iplug::VST3HostHooks hooks;
-  hooks.latencyChanged = [&latencyReports](int) { ++latencyReports; };
-  plugin.SetHostHooks(hooks);
-  ASSERT_TRUE(plugin.Initialize());
+  binding::CountLatencyReports(plugin, latencyReports);
+  binding::Open(plugin);
   int expectedReports = 0;
+  double lastRate = plugin.SampleRate();
+  int lastBlock = plugin.BlockSize();
   for (const SetUp& s : steps) {
     SCOPED_TRACE(testing::Message() << s.rate << " Hz, " << s.block);
-    ASSERT_TRUE(plugin.SetupProcessing(s.rate, s.block) && plugin.SetActive(true) && plugin.SetProcessing(true));
-    expectedReports += s.rebuilds ? 1 : 0;
+    ASSERT_TRUE(binding::Start(plugin, s.rate, s.block));
+    expectedReports += binding::RebuildsForSetUp(s.rate != lastRate, s.block != lastBlock);
+    EXPECT_EQ(s.rebuilds, s.rate != lastRate || s.block != lastBlock);
+    lastRate = s.rate;
+    lastBlock = s.block;
     EXPECT_EQ(latencyReports, expectedReports);
     EXPECT_EQ(plugin.DspSampleRate(), s.rate);
     EXPECT_EQ(plugin.DspBlockSize(), s.block);
-    EXPECT_EQ(plugin.GetLatencySamples(), static_cast<int>(plugin.ModelLatencies().at(0)));
+    EXPECT_EQ(plugin.GetLatency(), static_cast<int>(plugin.ModelLatencies().at(0)));
     EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), s.scope);
     EXPECT_EQ(plugin.GainReductionFeed().HistorySize(), s.scope);
     EXPECT_EQ(plugin.OutputMeterFeed().HistorySize(), s.meter);
@@ -89,10 +93,14 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
     }
     std::vector<double> left(static_cast<std::size_t>(s.block), 0.5), right = left;
     double* io[2] = {left.data(), right.data()};
-    plugin.Process(io, 2, io, 2, s.block, {});
+    binding::Process(plugin, io, io, s.block);
     EXPECT_EQ(plugin.OutputScopeFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
     EXPECT_EQ(plugin.InputMeterFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
-    ASSERT_TRUE(plugin.SetProcessing(false)); // a reset with nothing changed: the feeds keep their samples
+    {
+      AllocationGuard guard;
+      binding::Stop(plugin); // a reset with nothing changed: the feeds keep their samples
+      EXPECT_EQ(guard.Count(), 0u) << "hosts may stop on their audio thread";
+    }
     EXPECT_EQ(plugin.OutputScopeFeed().Pending() - before, static_cast<std::int64_t>(s.perBlock));
   }
 }
@@ -106,15 +114,15 @@ public:
 
 TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
   UncheckedOrvane plugin;
-  ASSERT_TRUE(plugin.Initialize());
-  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256) && plugin.SetActive(true) && plugin.SetProcessing(true));
+  binding::Open(plugin);
+  ASSERT_TRUE(binding::Start(plugin, 48000.0, 256));
   std::vector<double> left(256, 0.5), right(256, 0.5);
   double* io[2] = {left.data(), right.data()};
 
   // The converters refuse an infinite rate: the rebuild fails after the feeds and buffers were replaced.
   plugin.SetSampleRate(std::numeric_limits<double>::infinity());
   EXPECT_THROW(plugin.OnReset(), std::invalid_argument);
-  plugin.Process(io, 2, io, 2, 256, {});
+  binding::Process(plugin, io, io, 256);
   EXPECT_EQ(left, std::vector<double>(256, 0.0));
   EXPECT_EQ(right, std::vector<double>(256, 0.0));
   // The same values again are not taken as already built.
@@ -126,7 +134,7 @@ TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
   EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), 556800u);
   std::fill(left.begin(), left.end(), 0.5);
   std::fill(right.begin(), right.end(), 0.5);
-  plugin.Process(io, 2, io, 2, 256, {});
+  binding::Process(plugin, io, io, 256);
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 1024);
 }
 
@@ -149,15 +157,15 @@ TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
 
 TEST(OrvaneLifecycle, ResetSendsEveryParameterToTheNewUnits) {
   Orvane plugin;
-  ASSERT_TRUE(plugin.Initialize());
+  binding::Open(plugin);
   // Stored without telling anyone: only the reset's re-sending brings them to the DSP built by the set-up.
   plugin.ParamAt(kParamThreshold)->Set(-12.0);
   plugin.ParamAt(kParamCompensate)->Set(3.0);
-  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256) && plugin.SetActive(true) && plugin.SetProcessing(true));
+  ASSERT_TRUE(binding::Start(plugin, 48000.0, 256));
   std::vector<double> left = Sine(256 * 40, 1.0, 1000.0, 48000.0), right = left;
   for (std::size_t done = 0; done < left.size(); done += 256) {
     double* io[2] = {left.data() + done, right.data() + done};
-    plugin.Process(io, 2, io, 2, 256, {});
+    binding::Process(plugin, io, io, 256);
   }
   EXPECT_NEAR(ToDecibels(Peak(left, 6000)), -9.0, 0.3);
 }

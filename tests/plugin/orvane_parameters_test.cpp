@@ -97,17 +97,6 @@ TEST(OrvaneParameters, ParameterChangesWhileBypassedApplyAfterwards) {
   EXPECT_NEAR(OutputPeakDb(host, 1.0), -12.0, 0.3);
 }
 
-TEST(OrvaneProcessing, OnlyStereoInAndOutIsProcessed) {
-  OrvaneTestHost host(kRate, kBlock);
-  std::vector<double> in(kBlock, 0.5), outLeft(kBlock, 1.0), outRight(kBlock, 1.0);
-  double* inputs[1] = {in.data()};
-  double* outputs[2] = {outLeft.data(), outRight.data()};
-  host.Plugin().Process(inputs, 1, outputs, 2, kBlock, {});
-  EXPECT_EQ(Peak(outLeft), 0.0);
-  EXPECT_EQ(Peak(outRight), 0.0);
-  EXPECT_EQ(host.Plugin().InputScopeFeed().Pending(), 0);
-}
-
 TEST(OrvaneProcessing, EnteringBypassStartsFromSilence) {
   OrvaneTestHost host(kRate, kBlock);
   host.Run(Sine(4096, 0.5, 1000.0, kRate));

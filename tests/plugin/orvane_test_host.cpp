@@ -9,17 +9,33 @@ namespace tes::test {
 
 OrvaneTestHost::OrvaneTestHost(double sampleRate, int hostBlockSize)
     : plugin(std::make_unique<Orvane>()), blockSize(hostBlockSize) {
-  if (!plugin->Initialize() || !plugin->SetupProcessing(sampleRate, hostBlockSize) || !plugin->SetActive(true) ||
-      !plugin->SetProcessing(true)) {
+  binding::Open(*plugin);
+  if (!binding::Start(*plugin, sampleRate, hostBlockSize)) {
     throw std::runtime_error("the plug-in refused its set-up");
   }
 }
+
+OrvaneTestHost::~OrvaneTestHost() { binding::Stop(*plugin); }
 
 void OrvaneTestHost::QueueParam(ParamIndex index, double plainValue) {
   pendingChanges.push_back({index, plugin->ParamAt(index)->ToNormalized(plainValue)});
 }
 
-void OrvaneTestHost::QueueHostBypass(bool on) { pendingChanges.push_back({plugin->BypassParamId(), on ? 1.0 : 0.0}); }
+void OrvaneTestHost::QueueHostBypass(bool on) {
+  if (!binding::HasHostBypass()) {
+    throw std::logic_error("the binding has no host bypass");
+  }
+  pendingChanges.push_back({plugin->ParamCount(), on ? 1.0 : 0.0});
+}
+
+void OrvaneTestHost::ProcessBlock(double** inputs, double** outputs, int frames) {
+  {
+    AllocationGuard guard;
+    binding::Process(*plugin, inputs, outputs, frames, pendingChanges);
+    allocations += guard.Count();
+  }
+  pendingChanges.clear();
+}
 
 StereoSignal OrvaneTestHost::Run(const StereoSignal& input) {
   const std::size_t total = input.left.size();
@@ -29,12 +45,17 @@ StereoSignal OrvaneTestHost::Run(const StereoSignal& input) {
     const int frames = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(blockSize), total - done));
     double* inputs[2] = {inLeft.data() + done, inRight.data() + done};
     double* outputs[2] = {output.left.data() + done, output.right.data() + done};
-    AllocationGuard guard;
-    plugin->Process(inputs, 2, outputs, 2, frames, pendingChanges);
-    allocations += guard.Count();
-    pendingChanges.clear();
+    ProcessBlock(inputs, outputs, frames);
   }
   return output;
+}
+
+void OrvaneTestHost::Restart(double sampleRate, int newBlockSize) {
+  binding::Stop(*plugin);
+  if (!binding::Start(*plugin, sampleRate, newBlockSize)) {
+    throw std::runtime_error("the plug-in refused its set-up");
+  }
+  blockSize = newBlockSize;
 }
 
 std::vector<double> Delayed(const std::vector<double>& signal, std::size_t frames) {

@@ -56,6 +56,7 @@ TEST(OrvaneThreads, EditorChangesDuringResets) {
       }
     }
     ASSERT_TRUE(plugin.SetProcessing(false));
+    ASSERT_TRUE(plugin.SetActive(false)); // a new set-up waits for deactivation
   }
   hostDone.store(true);
   editor.join();

@@ -73,25 +73,43 @@ TEST(Vst2Dispatcher, NamesFitTheirBuffers) {
   }
 }
 
-TEST(Vst2Dispatcher, ParameterTextsStayWithinEightBytes) {
+// Hosts pass far more than the interface's 8 bytes for a name: names go whole up to 24 bytes with the
+// terminator; labels and values keep to 8.
+TEST(Vst2Dispatcher, ParameterNamesUpTo24BytesOtherTextsWithinEight) {
   EffectHandle handle;
   handle.effect->setParameter(handle.effect, 1, 0.0f);
   const struct {
     vst2::Int32 opcode;
     vst2::Int32 index;
     const char* expected;
+    std::size_t limit;
   } cases[] = {
-      {vst2::effGetParamName, 0, "gain"},     {vst2::effGetParamLabel, 0, "x"},
-      {vst2::effGetParamDisplay, 0, "1.00"},  {vst2::effGetParamName, 1, "a long "},
-      {vst2::effGetParamLabel, 1, "decibel"}, {vst2::effGetParamDisplay, 1, "-1000.0"},
-      {vst2::effGetParamName, 2, ""},         {vst2::effGetParamDisplay, -1, ""},
+      {vst2::effGetParamName, 0, "gain", 24},      {vst2::effGetParamName, 1, "a long parameter name, ", 24},
+      {vst2::effGetParamName, 2, "", 8},           {vst2::effGetParamLabel, 0, "x", 8},
+      {vst2::effGetParamLabel, 1, "decibel", 8},   {vst2::effGetParamDisplay, 0, "1.00", 8},
+      {vst2::effGetParamDisplay, 1, "-1000.0", 8}, {vst2::effGetParamDisplay, -1, "", 8},
   };
   for (const auto& c : cases) {
     HostBuffer buffer;
     handle.Dispatch(c.opcode, c.index, 0, buffer.bytes);
     EXPECT_EQ(buffer.Text(), c.expected) << "opcode " << c.opcode << " index " << c.index;
-    EXPECT_TRUE(buffer.UntouchedFrom(vst2::kMaxParamStrLen));
+    EXPECT_TRUE(buffer.UntouchedFrom(c.limit));
   }
+}
+
+// The record's head only: the full name as label, steps and flags zero; what follows is the host's.
+TEST(Vst2Dispatcher, ParameterPropertiesGiveTheFullName) {
+  EffectHandle handle;
+  HostBuffer record;
+  ASSERT_EQ(handle.Dispatch(vst2::effGetParameterProperties, 1, 0, record.bytes), 1);
+  vst2::ParameterPropertiesHead head{};
+  std::memcpy(&head, record.bytes, sizeof head);
+  EXPECT_STREQ(head.label, "a long parameter name, cut by no host");
+  EXPECT_EQ(head.flags, 0);
+  EXPECT_EQ(head.stepFloat, 0.0f);
+  EXPECT_TRUE(record.UntouchedFrom(sizeof head));
+  EXPECT_EQ(handle.Dispatch(vst2::effGetParameterProperties, 2, 0, record.bytes), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effGetParameterProperties, 0, 0, nullptr), 0);
 }
 
 TEST(Vst2Dispatcher, CanDoAnswers) {
@@ -130,7 +148,7 @@ TEST(Vst2Dispatcher, OpenTellsThePlugInEveryParameterOnce) {
   }
 }
 
-TEST(Vst2Dispatcher, SetParameterStoresNormalisedAndTellsThePlugInAtOnce) {
+TEST(Vst2Dispatcher, SetParameterWhileMainsAreOffStoresNormalisedAndTellsThePlugInAtOnce) {
   EffectHandle handle;
   handle.effect->setParameter(handle.effect, 0, 0.25f);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 0.5);
@@ -144,6 +162,34 @@ TEST(Vst2Dispatcher, SetParameterStoresNormalisedAndTellsThePlugInAtOnce) {
   other.join();
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 2.0);
   EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 2);
+}
+
+// While processing may run, the plug-in hears of host changes on the audio thread at the next block, once
+// per parameter, at the value getParameter then reports; the change itself is stored at once.
+TEST(Vst2Dispatcher, SetParameterWhileMainsAreOnReachesThePlugInAtTheNextBlock) {
+  EffectHandle handle;
+  handle.Prepare(48000.0f, 64);
+  handle.plugin->ClearEvents();
+  std::thread other([&] { handle.effect->setParameter(handle.effect, 1, 0.25f); });
+  other.join();
+  handle.effect->setParameter(handle.effect, 0, 0.25f);
+  handle.effect->setParameter(handle.effect, 0, 0.75f);
+  EXPECT_FLOAT_EQ(handle.effect->getParameter(handle.effect, 0), 0.75f);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(1)->Value(), -500.0);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 0);
+
+  float silence[2][8] = {};
+  float* channels[2] = {silence[0], silence[1]};
+  handle.effect->processReplacing(handle.effect, channels, channels, 8);
+  ASSERT_EQ(handle.plugin->EventCount(), 3);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(handle.plugin->EventAt(i).kind, Kind::kChange);
+    EXPECT_EQ(handle.plugin->EventAt(i).value, i);
+    EXPECT_EQ(handle.plugin->EventAt(i).source, 1);
+  }
+  EXPECT_EQ(handle.plugin->EventAt(2).kind, Kind::kBlock);
+  handle.effect->processReplacing(handle.effect, channels, channels, 8);
+  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 2) << "told once";
 }
 
 TEST(Vst2Dispatcher, BadParameterInputIsIgnored) {

@@ -83,7 +83,7 @@ TEST_F(OrvaneEffect, IdentityAsHostsScanIt) {
   Dispatch(effect, vst2::effGetEffectName, 0, 0, text);
   EXPECT_STREQ(text, "Orvane");
   Dispatch(effect, vst2::effGetParamName, 4, 0, text);
-  EXPECT_STREQ(text, "Hal:pre");
+  EXPECT_STREQ(text, "Hal:preserve"); // whole: hosts pass far more than the interface's 8 bytes
 }
 
 TEST_F(OrvaneEffect, OneProgramNamedEmptyHoldingTheFreshState) {

@@ -56,15 +56,18 @@ TEST(Vst2State, BadChunksAreRefused) {
   EffectHandle handle;
   handle.effect->setParameter(handle.effect, 0, 0.5f);
   std::uint8_t shortChunk[5] = {1, 2, 3, 4, 5};
-  handle.Dispatch(vst2::effSetChunk, 0, 0, shortChunk);
-  handle.Dispatch(vst2::effSetChunk, 0, -8, shortChunk);
-  handle.Dispatch(vst2::effSetChunk, 0, 64, nullptr);
-  handle.Dispatch(vst2::effSetChunk, 0, sizeof(shortChunk), shortChunk);
-  handle.Dispatch(vst2::effSetChunk, 0, iplug::IPlugVST2::kMaxChunkSize + 1, shortChunk);
-  handle.plugin->throwOnUnserialize = true;
+  // Each refusal is answered 0; the restore that works below is answered 1.
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, 0, shortChunk), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, -8, shortChunk), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, 64, nullptr), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, sizeof(shortChunk), shortChunk), 0);
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, iplug::IPlugVST2::kMaxChunkSize + 1, shortChunk), 0);
   std::vector<std::uint8_t> chunk = ChunkOf(handle);
-  handle.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data());
+  handle.plugin->throwOnUnserialize = true;
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data()), 0);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.0);
+  handle.plugin->throwOnUnserialize = false;
+  EXPECT_EQ(handle.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data()), 1);
   EXPECT_EQ(handle.Dispatch(vst2::effGetChunk, 0, 0, nullptr), 0);
 }
 

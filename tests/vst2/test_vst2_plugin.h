@@ -29,7 +29,7 @@ public:
   explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true)
       : IPlugVST2(MakeConfig(presetCount), host), PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
-    ParamAt(1)->Define("a long parameter name", 0.0, -1000.0, 1000.0, 0.001, "decibels");
+    ParamAt(1)->Define("a long parameter name, cut by no host", 0.0, -1000.0, 1000.0, 0.001, "decibels");
   }
 
   void OnParamChange(int idx, iplug::ParamSource source, int) override {

@@ -76,6 +76,38 @@ TEST(Vst3Lifecycle, StoppingProcessingResets) {
   EXPECT_FALSE(plugin.IsActive());
 }
 
+// Set-up replaces what processing uses: refused from activation on, whatever the host does next.
+TEST(Vst3Lifecycle, SetupIsRefusedWhileActive) {
+  TestVst3Plugin plugin;
+  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256));
+  ASSERT_TRUE(plugin.SetActive(true));
+  EXPECT_FALSE(plugin.SetupProcessing(44100.0, 512));
+  ASSERT_TRUE(plugin.SetProcessing(true));
+  EXPECT_FALSE(plugin.SetupProcessing(44100.0, 512));
+  EXPECT_EQ(plugin.SampleRate(), 48000.0);
+  EXPECT_EQ(plugin.BlockSize(), 256);
+  EXPECT_EQ(plugin.resetCount, 1);
+  plugin.SetProcessing(false);
+  plugin.SetActive(false);
+  EXPECT_TRUE(plugin.SetupProcessing(44100.0, 512));
+  EXPECT_EQ(plugin.BlockSize(), 512);
+}
+
+// A host that terminates an active, processing component and initialises it again gets one that takes a
+// set-up as a fresh one does.
+TEST(Vst3Lifecycle, TerminateLeavesAComponentReadyForANewStart) {
+  TestVst3Plugin plugin;
+  ASSERT_TRUE(plugin.Initialize());
+  ASSERT_TRUE(plugin.SetupProcessing(48000.0, 256) && plugin.SetActive(true) && plugin.SetProcessing(true));
+  plugin.Terminate();
+  EXPECT_FALSE(plugin.IsProcessing());
+  EXPECT_FALSE(plugin.IsActive());
+  EXPECT_EQ(plugin.resetCount, 2) << "stopping resets, as setProcessing(false) does";
+  ASSERT_TRUE(plugin.Initialize());
+  EXPECT_TRUE(plugin.SetupProcessing(44100.0, 128));
+  EXPECT_EQ(plugin.BlockSize(), 128);
+}
+
 TEST(Vst3Lifecycle, LatencyReachesTheHostThroughItsHook) {
   TestVst3Plugin plugin;
   std::vector<int> told;

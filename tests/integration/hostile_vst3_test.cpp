@@ -1,0 +1,250 @@
+// The built VST3 module under a host that misuses it on purpose: hostile samples, its own control word,
+// set-up at the wrong time, terminate without stopping, floods of parameter queues, a defaults file that is
+// no file. Every output it renders is scanned for NaN, infinities and subnormal values.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "framework/vst3/abi/vst3_abi.h"
+#include "hostile_host.h"
+#include "orvane_bundle.h"
+#include "tools/host/memory_stream.h"
+#include "tools/host/parameter_change_list.h"
+#include "tools/host/vst3_module.h"
+#include "tools/host/vst3_plugin.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using orvane::host::ParameterChangeList;
+using orvane::host::Vst3Module;
+using orvane::host::Vst3Plugin;
+
+constexpr int kBlock = 512;
+constexpr ParamID kThreshold = 1;
+constexpr ParamID kHostBypass = 6;
+
+class HostileVst3Host : public ::testing::Test {
+protected:
+  HostileVst3Host() : module(OrvaneModulePath()), orvane(module.FirstAudioModuleClass()) {}
+  ~HostileVst3Host() override { ExpectClean(scan); }
+
+  std::unique_ptr<Vst3Plugin> Make() { return std::make_unique<Vst3Plugin>(module, orvane); }
+
+  template <class Sample>
+  StereoSamples<Sample> Render(Vst3Plugin& plugin, const StereoSamples<Sample>& input,
+                               IParameterChanges* firstChanges = nullptr) {
+    bool first = true;
+    return RenderBlocks(input, kBlock, scan, [&](Sample** in, Sample** out, int frames) {
+      EXPECT_EQ(plugin.Process(in, out, frames, first ? firstChanges : nullptr), kResultOk);
+      first = false;
+    });
+  }
+
+  // NaN, infinities, subnormal and huge samples in the middle of a sine, processed and through the host
+  // bypass: the output stays clean and the sine after them comes through; NaN and infinities count as silence.
+  template <class Sample>
+  void CheckHostileSamples() {
+    constexpr int32 kSize = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
+    const std::vector<double> signal = Sine(8 * kBlock, 0.9, 440.0, 48000.0);
+    for (const HostileValue<Sample>& hostile : HostileValues<Sample>()) {
+      for (const bool hostBypass : {false, true}) {
+        SCOPED_TRACE(testing::Message() << hostile.what << (hostBypass ? ", host bypass" : ", processing"));
+        ParameterChangeList bypass;
+        bypass.Add(kHostBypass, 0, hostBypass ? 1.0 : 0.0);
+        const auto plugin = Make();
+        plugin->Start(48000.0, kBlock, kSize);
+        const StereoSamples<Sample> output =
+            Render(*plugin, Spoiled<Sample>(signal, 1000, 300, hostile.value), &bypass);
+        const std::vector<double> tail(output.left.end() - kBlock, output.left.end());
+        if (hostile.signalAfterComesThrough || hostBypass) {
+          EXPECT_GT(PeakDb(tail), -6.0) << "the sine after them comes through";
+        }
+        if (hostile.actsAsSilence) {
+          const auto reference = Make();
+          reference->Start(48000.0, kBlock, kSize);
+          const StereoSamples<Sample> silenced =
+              Render(*reference, Spoiled<Sample>(signal, 1000, 300, Sample{}), &bypass);
+          EXPECT_EQ(output.left, silenced.left) << "counts as silence";
+          EXPECT_EQ(output.right, silenced.right);
+        }
+      }
+    }
+  }
+
+  Vst3Module module;
+  orvane::host::Vst3ClassInfo orvane;
+  OutputScan scan;
+};
+
+template <class Sample>
+StereoSamples<Sample> Stereo(const std::vector<double>& signal) {
+  return Spoiled<Sample>(signal, 0, 0, Sample{});
+}
+
+// Each set-up rebuilds the DSP; the first samples after a rebuild are where the filters' smallest values
+// show, and a float host must never meet one below the float range.
+TEST_F(HostileVst3Host, OutputsStayCleanAfterEveryRebuild) {
+  for (const int32 sampleSize : {kSample32, kSample64}) {
+    const auto plugin = Make();
+    for (const double rate : {44100.0, 48000.0, 96000.0, 44100.0}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << (sampleSize == kSample32 ? 32 : 64) << " bit");
+      plugin->Start(rate, kBlock, sampleSize);
+      const std::vector<double> signal = Sine(4 * kBlock, 0.5, 997.0, rate);
+      if (sampleSize == kSample32) {
+        Render(*plugin, Stereo<float>(signal));
+      } else {
+        Render(*plugin, Stereo<double>(signal));
+      }
+    }
+  }
+}
+
+TEST_F(HostileVst3Host, HostileSamplesGiveCleanOutputIn64Bit) { CheckHostileSamples<double>(); }
+TEST_F(HostileVst3Host, HostileSamplesGiveCleanOutputIn32Bit) { CheckHostileSamples<float>(); }
+
+// Whatever the caller's flush modes, rounding and sticky flags, every call that may come on its audio thread
+// hands them back exactly.
+TEST_F(HostileVst3Host, CallerControlWordSurvivesEveryAudioThreadCall) {
+  const ControlWordKeeper keeper;
+  for (const int32 sampleSize : {kSample32, kSample64}) {
+    const auto plugin = Make();
+    plugin->Start(48000.0, kBlock, sampleSize);
+    const std::vector<double> signal = Sine(kBlock, 0.9, 440.0, 48000.0);
+    const StereoSamples<float> floats = Stereo<float>(signal);
+    const StereoSamples<double> doubles = Stereo<double>(signal);
+    std::vector<float> floatOut(kBlock);
+    std::vector<double> doubleOut(kBlock);
+    const float* floatIn[2] = {floats.left.data(), floats.right.data()};
+    const double* doubleIn[2] = {doubles.left.data(), doubles.right.data()};
+    float* floatOutputs[2] = {floatOut.data(), floatOut.data()};
+    double* doubleOutputs[2] = {doubleOut.data(), doubleOut.data()};
+    ParameterChangeList changes;
+    changes.Add(kThreshold, 0, 0.3);
+    IAudioProcessor& processor = *plugin->Processor();
+    for (const unsigned word : kCallerControlWords) {
+      SCOPED_TRACE(testing::Message() << std::hex << word << (sampleSize == kSample32 ? ", 32 bit" : ", 64 bit"));
+      EXPECT_EQ(ControlWordAfter(word,
+                                 [&] {
+                                   if (sampleSize == kSample32) {
+                                     plugin->Process(floatIn, floatOutputs, kBlock, &changes);
+                                   } else {
+                                     plugin->Process(doubleIn, doubleOutputs, kBlock, &changes);
+                                   }
+                                 }),
+                word)
+          << "process";
+      EXPECT_EQ(ControlWordAfter(word, [&] { processor.setProcessing(0); }), word) << "setProcessing(0)";
+      EXPECT_EQ(ControlWordAfter(word, [&] { processor.setProcessing(1); }), word) << "setProcessing(1)";
+      scan.Add(floatOut);
+      scan.Add(doubleOut);
+    }
+  }
+}
+
+// A set-up replaces the buffers processing uses: refused from activation on, so that a host that goes on
+// processing (with or without setProcessing) never meets freed memory.
+TEST_F(HostileVst3Host, SetupWhileActiveIsRefused) {
+  const auto plugin = Make();
+  plugin->Start(48000.0, kBlock, kSample32);
+  const uint32 latency = plugin->Processor()->getLatencySamples();
+  ProcessSetup bigger{kRealtime, kSample32, 4 * kBlock, 44100.0};
+  EXPECT_EQ(plugin->Processor()->setupProcessing(&bigger), kResultFalse);
+  ASSERT_EQ(plugin->Processor()->setProcessing(0), kResultOk);
+  EXPECT_EQ(plugin->Processor()->setupProcessing(&bigger), kResultFalse) << "still active";
+  EXPECT_EQ(plugin->Processor()->getLatencySamples(), latency);
+  // Processing without setProcessing(1), blocks as long as the refused set-up announced.
+  std::vector<float> in(4 * kBlock, 0.5f), outLeft(4 * kBlock), outRight(4 * kBlock);
+  const float* inputs[2] = {in.data(), in.data()};
+  float* outputs[2] = {outLeft.data(), outRight.data()};
+  EXPECT_EQ(plugin->Process(inputs, outputs, 4 * kBlock, nullptr), kResultOk);
+  scan.Add(outLeft);
+  scan.Add(outRight);
+
+  ASSERT_EQ(plugin->Component()->setActive(0), kResultOk);
+  EXPECT_EQ(plugin->Processor()->setupProcessing(&bigger), kResultOk);
+  EXPECT_NE(plugin->Processor()->getLatencySamples(), latency) << "44.1 kHz: another oversampling factor";
+}
+
+// terminate on an active, processing component, then initialize: set-up and processing work as on a fresh
+// component and sound the same.
+TEST_F(HostileVst3Host, TerminatedAndInitialisedAgainWorksAsFresh) {
+  const std::vector<double> signal = Sine(6 * kBlock, 1.5, 440.0, 44100.0);
+  const auto used = Make();
+  used->Start(48000.0, kBlock, kSample64);
+  Render(*used, Stereo<double>(Sine(2 * kBlock, 0.8, 300.0, 48000.0)));
+  ASSERT_EQ(used->Component()->terminate(), kResultOk);
+  orvane::host::HostApplication application;
+  ASSERT_EQ(used->Component()->initialize(&application), kResultOk);
+  used->Start(44100.0, kBlock, kSample64);
+
+  const auto fresh = Make();
+  fresh->Start(44100.0, kBlock, kSample64);
+  EXPECT_EQ(used->Processor()->getLatencySamples(), fresh->Processor()->getLatencySamples());
+  const StereoSamples<double> again = Render(*used, Stereo<double>(signal));
+  const StereoSamples<double> expected = Render(*fresh, Stereo<double>(signal));
+  EXPECT_EQ(again.left, expected.left);
+  EXPECT_EQ(again.right, expected.right);
+}
+
+// Hosts may send a queue for every parameter they know of, ours or not: however many unknown queues come
+// first, the known parameters' values are applied.
+TEST_F(HostileVst3Host, UnknownParameterQueuesNeverCrowdOutKnownOnes) {
+  const auto plugin = Make();
+  plugin->Start(48000.0, kBlock, kSample64);
+  constexpr int kUnknown = 600;
+  ParameterChangeList changes(kUnknown + 2, 1);
+  for (int i = 0; i < kUnknown; ++i) {
+    ASSERT_TRUE(changes.Add(static_cast<ParamID>(1000 + i), 0, 0.5));
+  }
+  ASSERT_TRUE(changes.Add(kThreshold, 0, 0.85)); // -3 dB
+  ASSERT_TRUE(changes.Add(kNoParamId, 0, 1.0));
+  const std::vector<double> loud = Sine(4 * kBlock, 2.0, 440.0, 48000.0);
+  const StereoSamples<double> output = Render(*plugin, Stereo<double>(loud), &changes);
+  EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kThreshold), 0.85);
+  const std::vector<double> last(output.left.end() - kBlock, output.left.end());
+  EXPECT_NEAR(PeakDb(last), -3.0, 0.3);
+}
+
+// On a host's audio thread, new to the plug-in: every call it may make there allocates nothing, also right
+// after a rebuild.
+TEST_F(HostileVst3Host, AudioThreadCallsAllocateNothing) {
+  const auto plugin = Make();
+  plugin->Start(48000.0, kBlock, kSample32);
+  plugin->Stop();
+  plugin->Start(44100.0, kBlock, kSample32); // new units, new queues
+  {
+    tes::test::AllocationGuard guard;
+    plugin->SaveState();
+    ASSERT_GT(guard.Count(), 0u) << "the guard sees what the module allocates";
+  }
+  std::size_t allocations = 1;
+  std::thread audio([&] {
+    std::vector<float> left(kBlock, 0.5f), right(kBlock, -0.5f), outLeft(kBlock), outRight(kBlock);
+    const float* in[2] = {left.data(), right.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    ParameterChangeList changes(8, 2);
+    for (ParamID id = 0; id <= kHostBypass; ++id) {
+      changes.Add(id, 0, id == kHostBypass ? 0.0 : 0.5);
+    }
+    tes::test::AllocationGuard guard;
+    plugin->Process(in, out, kBlock, &changes);
+    plugin->Flush(&changes);
+    plugin->Processor()->setProcessing(0);
+    plugin->Processor()->setProcessing(1);
+    plugin->Process(in, out, kBlock, nullptr);
+    allocations = guard.Count();
+    scan.Add(outLeft);
+  });
+  audio.join();
+  EXPECT_EQ(allocations, 0u);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,55 @@
+// What only the VST3 binding offers: channel counts per block, the host bypass parameter and the
+// controller's description of the parameters.
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocation_counter.h"
+#include "orvane_test_host.h"
+#include "signals.h"
+
+namespace tes::test {
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+TEST(OrvaneVst3Binding, OnlyStereoInAndOutIsProcessed) {
+  OrvaneTestHost host(kRate, kBlock);
+  std::vector<double> in(kBlock, 0.5), outLeft(kBlock, 1.0), outRight(kBlock, 1.0);
+  double* inputs[1] = {in.data()};
+  double* outputs[2] = {outLeft.data(), outRight.data()};
+  {
+    AllocationGuard guard;
+    host.Plugin().Process(inputs, 1, outputs, 2, kBlock, {});
+    EXPECT_EQ(guard.Count(), 0u);
+  }
+  EXPECT_EQ(Peak(outLeft), 0.0);
+  EXPECT_EQ(Peak(outRight), 0.0);
+  EXPECT_EQ(host.Plugin().InputScopeFeed().Pending(), 0);
+}
+
+TEST(OrvaneVst3Binding, ControllerDescribesSixParametersAndTheBypass) {
+  Orvane plugin;
+  EXPECT_EQ(plugin.GetParameterCount(), 7); // the binding's host bypass follows the six
+  for (int k = 0; k < kNumParams; ++k) {
+    const iplug::IParam& param = *plugin.ParamAt(k);
+    SCOPED_TRACE(param.Name());
+    iplug::VST3ParamInfo info;
+    ASSERT_TRUE(plugin.GetParamInfo(k, info));
+    EXPECT_EQ(info.id, k);
+    EXPECT_EQ(info.title, param.Name());
+    EXPECT_EQ(info.units, param.GetLabel());
+    EXPECT_EQ(info.stepCount, 0); // continuous
+    EXPECT_DOUBLE_EQ(info.defaultNormalized, (param.GetDefault() - param.GetMin()) / (param.GetMax() - param.GetMin()));
+    EXPECT_TRUE(info.canAutomate);
+    EXPECT_FALSE(info.isBypass);
+  }
+  iplug::VST3ParamInfo bypass;
+  ASSERT_TRUE(plugin.GetParamInfo(6, bypass));
+  EXPECT_TRUE(bypass.isBypass);
+}
+
+} // namespace
+} // namespace tes::test
