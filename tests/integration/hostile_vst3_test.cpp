@@ -179,14 +179,19 @@ TEST_F(HostileVst3Host, TerminatedAndInitialisedAgainWorksAsFresh) {
   const auto used = Make();
   used->Start(48000.0, kBlock, kSample64);
   Render(*used, Stereo<double>(Sine(2 * kBlock, 0.8, 300.0, 48000.0)));
-  ASSERT_EQ(used->Component()->terminate(), kResultOk);
+  IComponent& component = *used->Component();
+  IAudioProcessor& processor = *used->Processor();
+  ASSERT_EQ(component.terminate(), kResultOk);
   orvane::host::HostApplication application;
-  ASSERT_EQ(used->Component()->initialize(&application), kResultOk);
-  used->Start(44100.0, kBlock, kSample64);
+  ASSERT_EQ(component.initialize(&application), kResultOk);
+  ProcessSetup setup{kRealtime, kSample64, kBlock, 44100.0};
+  ASSERT_EQ(processor.setupProcessing(&setup), kResultOk);
+  ASSERT_EQ(component.setActive(1), kResultOk);
+  ASSERT_EQ(processor.setProcessing(1), kResultOk);
 
   const auto fresh = Make();
   fresh->Start(44100.0, kBlock, kSample64);
-  EXPECT_EQ(used->Processor()->getLatencySamples(), fresh->Processor()->getLatencySamples());
+  EXPECT_EQ(processor.getLatencySamples(), fresh->Processor()->getLatencySamples());
   const StereoSamples<double> again = Render(*used, Stereo<double>(signal));
   const StereoSamples<double> expected = Render(*fresh, Stereo<double>(signal));
   EXPECT_EQ(again.left, expected.left);
