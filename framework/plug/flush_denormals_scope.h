@@ -13,9 +13,9 @@ namespace iplug {
 // word restored on the way out (status flags our arithmetic raised included). Every audio-thread entry of
 // the bindings opens one.
 //
-// Why this and not per-unit guards: subnormal operands and results take the processor's slow path (twenty
-// to forty times the cost of a normal operation), and they come from everywhere at once: a host feeding
-// subnormal input, every decaying filter, smoother and resampler state after loud audio. Setting the two
+// Why this and not per-unit guards: on many processors subnormal operands and results take a slow path (tens
+// of times the cost of a normal operation), and they come from everywhere at once: a host feeding subnormal
+// input, every decaying filter, smoother and resampler state after loud audio. Setting the two
 // modes for the whole entry makes every SSE/AVX operation of every unit cost the same whatever the
 // samples are, without touching each unit's arithmetic; values below 2.2e-308 (some 6000 dB below full
 // scale) become zero, which nobody can hear. Restoring the caller's word keeps the host's own arithmetic

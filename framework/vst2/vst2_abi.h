@@ -153,7 +153,7 @@ inline constexpr std::size_t kMaxParamStrLen = 8;
 // Parameter names: the interface's own limit is kMaxParamStrLen, but hosts pass 64 bytes or more and show
 // longer names; up to 24 bytes, terminating zero included, is what they all take.
 inline constexpr std::size_t kMaxParamNameLen = 24;
-// VstParameterProperties' label (the parameter's full name) and short label.
+// The label of effGetParameterProperties' record: the parameter's full name.
 inline constexpr std::size_t kMaxLabelLen = 64;
 inline constexpr std::size_t kMaxEffectNameLen = 32;
 inline constexpr std::size_t kMaxVendorStrLen = 64;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "framework/plug/clean_samples.h"
 #include "framework/plug/flush_denormals_scope.h"
