@@ -1,6 +1,6 @@
 // The built VST3 module under a host that misuses it on purpose: hostile samples, its own control word,
-// set-up at the wrong time, terminate without stopping, floods of parameter queues, a defaults file that is
-// no file. Every output it renders is scanned for NaN, infinities and subnormal values.
+// set-up at the wrong time, terminate without stopping, floods of parameter queues, calls on a fresh audio
+// thread. Every output it renders is scanned for NaN, infinities and subnormal values.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "framework/vst3/abi/vst3_abi.h"
 #include "hostile_host.h"
 #include "orvane_bundle.h"
-#include "tools/host/memory_stream.h"
+#include "tools/host/host_context.h"
 #include "tools/host/parameter_change_list.h"
 #include "tools/host/vst3_module.h"
 #include "tools/host/vst3_plugin.h"
