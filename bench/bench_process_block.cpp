@@ -79,31 +79,35 @@ void LoudSines(std::vector<double>& left, std::vector<double>& right, std::size_
   FillSine(right, 0.6, 660.0, offset);
 }
 
-// Loud audio that ends in a long decaying tail, again and again: 50 ms of the sines of BM_ProcessBlock, then
-// 450 ms in which they fall exponentially from their level to 1e-320, deep in the subnormal range. The
-// plug-in's filters, resamplers and detector follow the tail down; without flush-to-zero the processor takes
-// its slow path on every subnormal operand and result.
+// BM_ProcessBlock's left sine throughout, so that the limiter and the saturation work as hard as there; on the
+// right its sine for 200 ms, then a tail that falls to 1e-300 within 50 ms and on through the subnormal range
+// (below 2.2e-308) to nothing over 300 ms, again and again. Linked over the channels, the limiter takes the
+// right channel's tail down with the left channel's gain: the converters, the saturation and the limiter
+// all meet subnormal samples, which cost a slow path of their own without flush-to-zero.
 struct DecayingTail {
-  static constexpr std::size_t kLoudFrames = 2400;
-  static constexpr std::size_t kTailFrames = 21600;
-  static constexpr std::size_t kPeriod = kLoudFrames + kTailFrames;
+  static constexpr std::size_t kLoudFrames = 9600;
+  static constexpr std::size_t kFallFrames = 2400;
+  static constexpr std::size_t kSubnormalFrames = 14400;
+  static constexpr std::size_t kPeriod = kLoudFrames + kFallFrames + kSubnormalFrames;
 
   DecayingTail() : envelope(kPeriod, 1.0) {
-    const double step = std::log(1e-320) / static_cast<double>(kTailFrames);
-    for (std::size_t i = kLoudFrames; i < kPeriod; ++i) {
-      envelope[i] = std::exp(step * static_cast<double>(i - kLoudFrames));
+    const double fall = std::log(1e-300) / static_cast<double>(kFallFrames);
+    const double fade = std::log(1e-24) / static_cast<double>(kSubnormalFrames);
+    for (std::size_t i = 0; i < kFallFrames; ++i) {
+      envelope[kLoudFrames + i] = std::exp(fall * static_cast<double>(i));
+    }
+    for (std::size_t i = 0; i < kSubnormalFrames; ++i) {
+      envelope[kLoudFrames + kFallFrames + i] = 1e-300 * std::exp(fade * static_cast<double>(i));
     }
   }
   std::vector<double> envelope;
 };
 
-void LoudSinesWithDecayingTails(std::vector<double>& left, std::vector<double>& right, std::size_t offset) {
+void LoudSinesWithDecayingTail(std::vector<double>& left, std::vector<double>& right, std::size_t offset) {
   static const DecayingTail tail;
   LoudSines(left, right, offset);
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    const double gain = tail.envelope[(offset + i) % DecayingTail::kPeriod];
-    left[i] *= gain;
-    right[i] *= gain;
+  for (std::size_t i = 0; i < right.size(); ++i) {
+    right[i] *= tail.envelope[(offset + i) % DecayingTail::kPeriod];
   }
 }
 
@@ -111,7 +115,7 @@ void BM_ProcessBlock(benchmark::State& state) { RunProcessBlock(state, LoudSines
 BENCHMARK(BM_ProcessBlock)->Unit(benchmark::kMicrosecond);
 
 // Costs what BM_ProcessBlock costs: the binding processes with flush-to-zero and denormals-are-zero.
-void BM_ProcessBlockTail(benchmark::State& state) { RunProcessBlock(state, LoudSinesWithDecayingTails); }
+void BM_ProcessBlockTail(benchmark::State& state) { RunProcessBlock(state, LoudSinesWithDecayingTail); }
 BENCHMARK(BM_ProcessBlockTail)->Unit(benchmark::kMicrosecond);
 
 // The feeds' share of BM_ProcessBlock: one block's pushes into five feeds of the plug-in's lengths, as

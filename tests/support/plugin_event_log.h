@@ -1,5 +1,7 @@
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -23,6 +25,9 @@ public:
   int EventCount() const noexcept { return std::min(eventCount, kMaxEvents); }
   const Event& EventAt(int i) const noexcept { return events[static_cast<std::size_t>(i)]; }
   void ClearEvents() noexcept { eventCount = 0; }
+  // The SSE control word (flush modes, rounding) the last recorded block and parameter change ran with.
+  unsigned BlockControlWord() const noexcept { return blockControlWord; }
+  unsigned ChangeControlWord() const noexcept { return changeControlWord; }
   int CountOf(Kind kind) const noexcept {
     int n = 0;
     for (int i = 0; i < EventCount(); ++i)
@@ -37,12 +42,18 @@ protected:
     if (eventCount < kMaxEvents)
       events[static_cast<std::size_t>(eventCount)] = Event{kind, value, source};
     ++eventCount;
+    if (kind == Kind::kBlock)
+      blockControlWord = _mm_getcsr();
+    if (kind == Kind::kChange)
+      changeControlWord = _mm_getcsr();
   }
 
 private:
   bool recording;
   std::array<Event, kMaxEvents> events{};
   int eventCount = 0;
+  unsigned blockControlWord = 0;
+  unsigned changeControlWord = 0;
 };
 
 } // namespace tes::test

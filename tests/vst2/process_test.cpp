@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <vector>
@@ -55,6 +56,33 @@ TEST(Vst2Process, ReplacingAndDoubleReplacingGiveTheSameAudio) {
     EXPECT_NEAR(floatOut.left[i], doubleOut.left[i], 1e-7);
     EXPECT_NEAR(floatOut.right[i], doubleOut.right[i], 1e-7);
     EXPECT_NEAR(doubleOut.left[i], doubleIn.left[i] * gain, 1e-15);
+  }
+}
+
+// Both process entries, and the host changes they apply, run with flush-to-zero and denormals-are-zero; the
+// caller gets its own control word back, status flags included.
+TEST(Vst2Process, BlocksRunWithFlushToZeroAndTheCallerKeepsItsControlWord) {
+  constexpr unsigned kFlushModes = 0x8040;
+  const unsigned saved = _mm_getcsr();
+  EffectHandle handle;
+  handle.Prepare(48000.0f, 64);
+  StereoBuffers<float> floats(32);
+  StereoBuffers<double> doubles(32);
+  for (const bool doublePrecision : {false, true}) {
+    SCOPED_TRACE(doublePrecision ? "processDoubleReplacing" : "processReplacing");
+    handle.plugin->ClearEvents();
+    handle.effect->setParameter(handle.effect, 0, doublePrecision ? 0.25f : 0.75f);
+    _mm_setcsr(0x1F80);
+    if (doublePrecision)
+      handle.effect->processDoubleReplacing(handle.effect, doubles.Channels(), doubles.Channels(), 32);
+    else
+      handle.effect->processReplacing(handle.effect, floats.Channels(), floats.Channels(), 32);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(saved);
+    EXPECT_EQ(after, 0x1F80u);
+    EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 1);
+    EXPECT_EQ(handle.plugin->BlockControlWord() & kFlushModes, kFlushModes);
+    EXPECT_EQ(handle.plugin->ChangeControlWord() & kFlushModes, kFlushModes);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <array>
 #include <cmath>
@@ -40,6 +41,24 @@ std::vector<int> BlockFrames(const TestVst3Plugin& plugin) {
       frames.push_back(plugin.EventAt(i).value);
   }
   return frames;
+}
+
+// The block and its parameter changes run with flush-to-zero and denormals-are-zero; the caller gets its own
+// control word back, status flags included.
+TEST(Vst3Process, BlocksRunWithFlushToZeroAndTheCallerKeepsItsControlWord) {
+  constexpr unsigned kFlushModes = 0x8040;
+  const unsigned saved = _mm_getcsr();
+  TestVst3Plugin plugin;
+  plugin.SetupProcessing(48000.0, 64);
+  StereoBlock block(16);
+  const ParamChange changes[] = {{0, 0.75}};
+  _mm_setcsr(0x1F80);
+  plugin.Process(block.inPtrs, 2, block.outPtrs, 2, block.frames, changes);
+  const unsigned after = _mm_getcsr();
+  _mm_setcsr(saved);
+  EXPECT_EQ(after, 0x1F80u);
+  EXPECT_EQ(plugin.BlockControlWord() & kFlushModes, kFlushModes);
+  EXPECT_EQ(plugin.ChangeControlWord() & kFlushModes, kFlushModes);
 }
 
 TEST(Vst3Process, HostChangesReachThePluginBeforeItsBlock) {
