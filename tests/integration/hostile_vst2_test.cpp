@@ -12,6 +12,7 @@
 #include "allocation_counter.h"
 #include "framework/vst2/vst2_abi.h"
 #include "hostile_host.h"
+#include "tools/host/host_error.h"
 #include "tools/host/vst2_module.h"
 #include "tools/host/vst2_plugin.h"
 
@@ -200,6 +201,13 @@ TEST_F(HostileVst2Host, SetChunkAnswersWhetherItRestored) {
   EXPECT_EQ(target.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(cut.size()), cut.data()), 0);
   EXPECT_EQ(target.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data()), 1);
   EXPECT_EQ(target.SaveState(), chunk);
+
+  // orvane-host takes a nonzero answer as restored, and a zero one only when the state then reads back the same.
+  Vst2Plugin other(module);
+  EXPECT_THROW(other.LoadState(garbage), host::HostError);
+  EXPECT_THROW(other.LoadState(cut), host::HostError);
+  EXPECT_NO_THROW(other.LoadState(chunk));
+  EXPECT_EQ(other.SaveState(), chunk);
 }
 
 } // namespace
