@@ -80,7 +80,8 @@ public:
   // SetChunk or effClose. Empty (size 0) when SerializeState fails or throws.
   const ByteChunk& GetChunk();
   // host thread: effSetChunk. A chunk that starts with the header is restored from after it, any other from
-  // its start. False when UnserializeState fails or throws.
+  // its start. True when restored; false when refused: no bytes, too many, or UnserializeState failing or
+  // throwing.
   bool SetChunk(const void* data, std::intptr_t size);
 
   // audio thread: processReplacing / processDoubleReplacing for the record's 2-in/2-out layout. First the

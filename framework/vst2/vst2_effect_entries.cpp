@@ -138,6 +138,7 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetChunk:
     return GetChunk(plugin, ptr);
   case effSetChunk:
+    // 1 restored, 0 refused; hosts that ignore the answer lose nothing by it.
     return plugin.SetChunk(ptr, value) ? 1 : 0;
   case effGetPlugCategory:
     return kPlugCategoryEffect;
