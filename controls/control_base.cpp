@@ -151,6 +151,12 @@ void ControlBase::FadeOutStep(bool hideAtEnd) {
   OnEndAnimation();
 }
 
+void ControlBase::SetFadedInBlendWeight(float weight) noexcept {
+  savedBlendWeight = Blend(iplug::igraphics::BlendMode::Default, weight).mWeight; // clamped to 0..1 like any blend
+  if (fadeState == kFadedIn)
+    SetBlendWeight(savedBlendWeight);
+}
+
 void ControlBase::SetModifierClickHandler(ModifierClickHandler handler) { modifierClickHandler = std::move(handler); }
 
 void ControlBase::OnMouseUp(float x, float y, const MouseModifiers&) {

@@ -85,6 +85,10 @@ public:
   // Brings the blend weight down to 0 over `style.fadeMs`, then hides the control when `hideAtEnd`.
   // Nothing when fading or faded out. From fully faded in it first saves the current weight.
   void FadeOut(bool hideAtEnd);
+  // The blend weight the control shows while faded in, wherever it is in a fade: faded in, the weight now;
+  // fading or faded out, the weight the next fade-in comes back to (a running fade goes on toward it). Owners
+  // that dim a control use this rather than SetBlend, which a fade would overwrite.
+  void SetFadedInBlendWeight(float weight) noexcept;
   // Replaces the Alt-click handler (empty: none). Subclasses that take clicks decide whether to run it.
   void SetModifierClickHandler(ModifierClickHandler handler);
 

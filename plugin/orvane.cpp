@@ -38,6 +38,8 @@ Orvane::Orvane()
   ResizeBuffers();
   RebuildDsp();
   InitParameters();
+  makeGraphicsFunc = [this] { return MakeGraphics(); };
+  layoutFunc = [this](iplug::igraphics::IGraphics* graphics) { editor.Layout(graphics); };
   LoadDefaultSettings();
 }
 
@@ -117,13 +119,9 @@ void Orvane::OnReset() {
 
 void Orvane::ApplySettings() {
   const std::scoped_lock lock(dspMutex);
-  const int mode = settings.gain_mode.load();
-  UpdateOutputGain(mode);
-  ShowGainModeInEditor(mode);
-
-  const int model = settings.active_limiter_model.load();
-  ApplyModeLatency(model);
-  ShowLatencyInEditor(model);
+  UpdateOutputGain(settings.gain_mode.load());
+  ApplyModeLatency(settings.active_limiter_model.load());
+  ShowSettingsInEditor();
 
   for (int k = 0; k < NParams(); ++k) {
     OnParamChange(k, iplug::ParamSource::kReset, -1);
@@ -139,6 +137,14 @@ void Orvane::ApplyModeLatency(int modelIndex) {
   const std::size_t latency = modelLatencies[static_cast<std::size_t>(modelIndex)];
   bypassDelay->PushMessage(dsp::SetDelaySamples{latency});
   ReportLatency(static_cast<int>(latency));
+}
+
+std::optional<ModelLatency> Orvane::LatencyOfModel(int modelIndex) {
+  const std::scoped_lock lock(dspMutex);
+  if (modelIndex < 0 || static_cast<std::size_t>(modelIndex) >= modelLatencies.size()) {
+    return std::nullopt;
+  }
+  return ModelLatency{modelLatencies[static_cast<std::size_t>(modelIndex)], sampleRate};
 }
 
 dsp::Halcyon* Orvane::ActiveModel() noexcept {

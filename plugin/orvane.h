@@ -13,6 +13,7 @@
 #include "dsp/gain.h"
 #include "dsp/halcyon.h"
 #include "dsp/multi_channel_buffer.h"
+#include "editor/orvane_editor.h"
 #include "plugin/parameters.h"
 #include "plugin/plugin_api.h"
 #include "plugin/plugin_config.h"
@@ -28,6 +29,12 @@ inline constexpr double kMeterFeedSeconds = 0.25;
 // Feed lengths at the oversampled rate of `sampleRate`: scopes round up, meters truncate.
 std::size_t ScopeFeedLength(double sampleRate) noexcept;
 std::size_t MeterFeedLength(double sampleRate) noexcept;
+
+// A model's latency in host-rate samples, with the host rate the DSP was built for.
+struct ModelLatency {
+  std::size_t samples = 0;
+  double sampleRate = 0.0;
+};
 
 // The plug-in: ties the limiter models, the drive gain and the bypass delay to the host through the framework,
 // and hands the oversampled signal to the editor's displays through five feeds.
@@ -60,10 +67,20 @@ public:
   // host or UI thread (never the audio thread): sends the output gain of gain mode `mode` when it is the
   // stored mode.
   void UpdateOutputGain(int mode);
+  // UI thread: the editor's graphics, off-screen until whoever opens the editor gives it a window's target.
+  // Set as the framework's makeGraphicsFunc; the framework owns what it returns.
+  iplug::igraphics::IGraphics* MakeGraphics();
+  // UI thread: the editor has opened and is laid out: its state from the plug-in, then every parameter value.
+  void OnUIOpen() override;
+  // host or UI thread: model `modelIndex`'s latency with the rate it was built for, read together; nothing for
+  // an index without a model.
+  std::optional<ModelLatency> LatencyOfModel(int modelIndex);
+
   // host thread: stores every parameter named in `automation` (clamped, nobody told). Throws the JSON
   // library's type error for a named value that is not a number; the parameters before it keep their values.
   void ApplyAutomationJson(const nlohmann::json& automation);
 
+  OrvaneEditor& Editor() noexcept { return editor; }
   PluginSettings& Settings() noexcept { return settings; }
   const PluginSettings& Settings() const noexcept { return settings; }
   const std::vector<std::size_t>& ModelLatencies() const noexcept { return modelLatencies; }
@@ -99,14 +116,15 @@ private:
   // the editor is closed.
   void PostToEditor(iplug::igraphics::IGEditorDelegate::UITask task);
   void ShowSampleRateInEditor();
-  void ShowGainModeInEditor(int mode);
-  void ShowLatencyInEditor(int modelIndex);
-  void SetOutputScopeRange(double range);
+  // The stored settings (theme, scale, bypass, gain mode, latency, the menus' items) as the opening shows them.
+  void ShowSettingsInEditor();
+  void ShowOutputScopeRange(double range);
 
   // blockSize after a rebuild that failed: matches no host block size.
   static constexpr std::int64_t kNotBuilt = -1;
 
   PluginSettings settings;
+  OrvaneEditor editor{this};
   std::int64_t blockSize;
   double sampleRate;
   StereoScopeFeed inputScopeFeed;

@@ -112,7 +112,7 @@ void Orvane::OnParamChangeUI(int paramIdx, iplug::ParamSource /*source*/) {
   } else {
     return;
   }
-  SetOutputScopeRange(std::pow(10.0, (outputLevelDb + 1.0) * 0.05)); // 1 dB of headroom above the output level
+  ShowOutputScopeRange(std::pow(10.0, (outputLevelDb + 1.0) * 0.05)); // 1 dB of headroom above the output level
 }
 
 void Orvane::ApplyAutomationJson(const nlohmann::json& automation) {

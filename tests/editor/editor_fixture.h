@@ -1,0 +1,122 @@
+#pragma once
+
+// The editor as tests drive it: a plug-in with a defaults folder of its own, set up as a VST3 host does, whose
+// editor opens off-screen through the real path (MakeGraphics, the layout, OnUIOpen). Mouse events are given in
+// unscaled points, frames run on a clock the test moves, pixels are read in unscaled points.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/control_tags.h"
+#include "framework/graphics/clock.h"
+#include "framework/graphics/color.h"
+#include "framework/graphics/igraphics.h"
+#include "framework/graphics/mouse_modifiers.h"
+#include "framework/graphics/offscreen_platform.h"
+#include "plugin/orvane.h"
+
+namespace tes::test {
+
+using iplug::igraphics::Color;
+using iplug::igraphics::IControl;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::MouseModifiers;
+
+// XDG_CONFIG_HOME points at a new empty folder while this lives; the folder goes with it.
+class PrivateDefaultsFolder {
+public:
+  PrivateDefaultsFolder();
+  ~PrivateDefaultsFolder();
+  PrivateDefaultsFolder(const PrivateDefaultsFolder&) = delete;
+  PrivateDefaultsFolder& operator=(const PrivateDefaultsFolder&) = delete;
+
+  const std::filesystem::path& Folder() const noexcept { return folder; }
+  std::filesystem::path DefaultsFile() const { return folder / "Tessaro" / "Orvane" / "Default.json"; }
+  // Writes `text` as the defaults file, creating its folders.
+  void WriteDefaults(const std::string& text) const;
+
+private:
+  std::filesystem::path folder;
+  std::string previous;
+  bool hadPrevious = false;
+};
+
+inline const MouseModifiers kLeft{true};
+inline const MouseModifiers kAltLeft{true, false, false, false, true};
+
+struct EditorFixtureOptions {
+  double sampleRate = 48000.0;
+  int blockSize = 512;
+  // Text widths by a fixed rule (10 points a character) instead of the fonts, for geometry tests.
+  bool fixedTextWidths = false;
+  // The defaults file the plug-in finds when it is built; empty: none.
+  std::string defaultsFile;
+};
+
+class EditorFixture {
+public:
+  explicit EditorFixture(EditorFixtureOptions options = {});
+  ~EditorFixture();
+  EditorFixture(const EditorFixture&) = delete;
+  EditorFixture& operator=(const EditorFixture&) = delete;
+
+  Orvane& Plugin() noexcept { return *plugin; }
+  const PrivateDefaultsFolder& Defaults() const noexcept { return defaults; }
+
+  // Opens the editor through the plug-in's own make-graphics, layout and OnUIOpen. True when it is open.
+  bool Open();
+  void Close() noexcept;
+  bool IsOpen() const noexcept { return plugin->Graphics() != nullptr; }
+  IGraphics& Graphics();
+
+  // The open editor's control with `tag` as a T, or null.
+  template <class T>
+  T* Find(int tag) const {
+    IGraphics* graphics = plugin->Graphics();
+    return graphics != nullptr ? dynamic_cast<T*>(graphics->GetControlWithTag(tag)) : nullptr;
+  }
+
+  // Mouse events in unscaled points of the 1040 x 480 layout, whatever the window's scale.
+  void Down(float x, float y, const MouseModifiers& mod = kLeft);
+  void Up(float x, float y, const MouseModifiers& mod = kLeft);
+  void Move(float x, float y);
+  void Click(float x, float y, const MouseModifiers& mod = kLeft);
+  // Clicks a popup menu at (x, y) and picks item `index` of the menu it shows.
+  void ChooseFromMenu(float x, float y, int index);
+
+  // Moves the test clock by `ms` and runs one frame.
+  void Frame(double ms = 1000.0 / 60.0);
+  // Frames of 1/60 s covering `ms`.
+  void RunFor(double ms);
+
+  // The window's pixel at (x, y) in unscaled points, as the last frame drew it.
+  Color Pixel(float x, float y);
+  bool WritePng(const std::filesystem::path& file);
+
+  iplug::igraphics::OffscreenPlatform& Platform() noexcept { return platform; }
+  iplug::igraphics::ManualClock& Clock() noexcept { return clock; }
+
+  // What the host heard, in order: "latency 96", "begin 5", "perform 5 0.000000", "end 5".
+  const std::vector<std::string>& HostEvents() const noexcept { return *hostEvents; }
+  void ClearHostEvents() { hostEvents->clear(); }
+
+  // Host blocks of a stereo sine at `amplitude` (440 Hz) covering `ms` of audio.
+  void PlaySine(double amplitude, double ms);
+  // A new host rate: processing stopped, set up again and restarted, as a host does.
+  void ChangeSampleRate(double sampleRate);
+
+private:
+  PrivateDefaultsFolder defaults;
+  EditorFixtureOptions options;
+  std::shared_ptr<std::vector<std::string>> hostEvents = std::make_shared<std::vector<std::string>>();
+  iplug::igraphics::ManualClock clock;
+  iplug::igraphics::OffscreenPlatform platform;
+  std::unique_ptr<Orvane> plugin;
+  double phase = 0.0;
+};
+
+} // namespace tes::test
