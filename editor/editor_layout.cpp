@@ -36,8 +36,7 @@ constexpr double kScopeTimeStepSec = 0.56;
 
 template <std::size_t N>
 std::unique_ptr<control::Oscilloscope<N>> Scope(const Rect& bounds, typename control::Oscilloscope<N>::Feed* feed,
-                                                double rate,
-                                                const char* caption, double levelStepDb) {
+                                                double rate, const char* caption, double levelStepDb) {
   auto scope = std::make_unique<control::Oscilloscope<N>>(bounds, feed, rate, kScopeSpanSec, kScopeSpanSec);
   auto grid = std::make_unique<control::OscilloscopeGrid<N>>(scope.get());
   grid->SetTimeStep(kScopeTimeStepSec);
@@ -127,7 +126,8 @@ void OrvaneEditor::Layout(IGraphics* graphics) {
 
   // The rule along the output scope's top edge, drawn over it, on every page.
   const float right = frame.RightDisplays();
-  Attach(g, std::make_unique<control::LineControl>(Rect{right, 192.f, frame.width - 80.f, 192.f}, MakeDefaultStyle(), 2));
+  Attach(g,
+         std::make_unique<control::LineControl>(Rect{right, 192.f, frame.width - 80.f, 192.f}, MakeDefaultStyle(), 2));
 
   AttachAboutPage(g, frame, logo, *aboutPage);
   Attach(g, std::move(aboutPage), kTagAboutPage);

@@ -50,12 +50,11 @@ std::unique_ptr<control::TextControl> PageTitle(const LayoutFrame& frame, const 
 }
 
 // The five knobs differ only in place, parameter and label; their parameter carries every change.
-std::unique_ptr<control::KnobControl> Knob(const LayoutFrame& frame, float left, ParamIndex param,
-                                           const char* label) {
+std::unique_ptr<control::KnobControl> Knob(const LayoutFrame& frame, float left, ParamIndex param, const char* label) {
   const float y = frame.KnobRowCentre();
   return std::make_unique<control::KnobControl>(Rect{left, y - 28.f, left + 56.f, y + 28.f}, param, nullptr,
-                                                MakeDefaultStyle(), label, control::KnobAngles{225.f, 495.f},
-                                                nullptr, 4.0);
+                                                MakeDefaultStyle(), label, control::KnobAngles{225.f, 495.f}, nullptr,
+                                                4.0);
 }
 
 template <class Names>
@@ -154,8 +153,8 @@ void AttachAboutPage(IGraphics& graphics, const LayoutFrame& frame, const iplug:
   link.L -= 4.f;
   link.R += 4.f;
   AttachToPage(graphics, page,
-               std::make_unique<control::IURLControl>(link, kManualLinkText, control::kLabelText,
-                                                      MakeDefaultStyle(), kManualUrl));
+               std::make_unique<control::IURLControl>(link, kManualLinkText, control::kLabelText, MakeDefaultStyle(),
+                                                      kManualUrl));
 }
 
 } // namespace tes

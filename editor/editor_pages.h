@@ -20,18 +20,17 @@ struct LayoutFrame {
   float width;
   float height;
 
-  float BandTop() const noexcept { return height - 128.f; }       // top of the page band and the displays' bottom
-  float BandCentre() const noexcept { return height - 64.f; }     // page titles, Settings and About rows
-  float KnobRowCentre() const noexcept { return height - 80.f; }  // Limiter page row
-  float RightColumn() const noexcept { return width - 480.f; }    // Limiter page's right column
-  float RightDisplays() const noexcept { return width - 512.f; }  // left edge of the right-hand scopes
+  float BandTop() const noexcept { return height - 128.f; }      // top of the page band and the displays' bottom
+  float BandCentre() const noexcept { return height - 64.f; }    // page titles, Settings and About rows
+  float KnobRowCentre() const noexcept { return height - 80.f; } // Limiter page row
+  float RightColumn() const noexcept { return width - 480.f; }   // Limiter page's right column
+  float RightDisplays() const noexcept { return width - 512.f; } // left edge of the right-hand scopes
   iplug::igraphics::Rect PageBand() const noexcept { return {32.f, BandTop(), width - 32.f, height}; }
 };
 
 // Attaches `control` under `tag` and answers it as the type it was made as (null when the tag was taken).
 template <class T>
-T* Attach(iplug::igraphics::IGraphics& graphics, std::unique_ptr<T> control,
-          int tag = iplug::igraphics::kNoTag) {
+T* Attach(iplug::igraphics::IGraphics& graphics, std::unique_ptr<T> control, int tag = iplug::igraphics::kNoTag) {
   return static_cast<T*>(graphics.AttachControl(std::move(control), tag));
 }
 

@@ -1,7 +1,7 @@
 #include "editor/editor_readouts.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <system_error>
 
@@ -49,9 +49,9 @@ void UpdateGainModeDisplay(IGraphics& graphics, int gainMode) {
   if (gainMode == kGainModeNormalize || gainMode == kGainModeCompensate) {
     const bool normalize = gainMode == kGainModeNormalize;
     if (stored) {
-      const double levelDb = normalize ? plugin->GetParam(kParamNormalize)->Value()
-                                       : plugin->GetParam(kParamThreshold)->Value() +
-                                             plugin->GetParam(kParamCompensate)->Value();
+      const double levelDb =
+          normalize ? plugin->GetParam(kParamNormalize)->Value()
+                    : plugin->GetParam(kParamThreshold)->Value() + plugin->GetParam(kParamCompensate)->Value();
       SetOutputScopeRange(graphics, OutputRangeFor(levelDb));
     }
     if (modeSwitch != nullptr) {

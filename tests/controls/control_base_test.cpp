@@ -374,6 +374,45 @@ TEST_F(ControlBaseTest, FadesReturnToTheWeightSavedWhenFullyIn) {
   EXPECT_EQ(probe->GetFadeState(), kFadedIn);
 }
 
+// An owner dims a control wherever it is in a fade: the weight shows at once when faded in, else when the
+// next fade-in ends, and a fade under way goes on toward it. Fade-out from 0 to 150 ms, fade-in from 200 ms.
+TEST_F(ControlBaseTest, FadedInWeightHoldsThroughFades) {
+  struct Case {
+    const char* name;
+    double setAtMs;
+    float weightThen; // at the frame right after it was set
+  };
+  const Case cases[] = {
+      {"faded in", 0.0, 0.5f},
+      {"fading out", 75.0, 0.25f}, // half way down from the new weight
+      {"faded out", 150.0, 0.f},
+      {"fading in", 275.0, 0.25f}, // half way up to it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    graphics.RemoveAllControls();
+    clock.SetMs(0.0);
+    Probe* probe = Attach<Probe>(Rect{0.f, 0.f, 10.f, 10.f}, -1, nullptr, kButtonStyle, "");
+    for (const double at : {0.0, 75.0, 150.0, 200.0, 275.0, 350.0}) {
+      clock.SetMs(at);
+      if (at == c.setAtMs) {
+        probe->SetFadedInBlendWeight(0.5f);
+      }
+      if (at == 0.0) {
+        probe->FadeOut(true);
+      } else if (at == 200.0) {
+        probe->FadeIn();
+      }
+      FrameAt(at);
+      if (at == c.setAtMs) {
+        EXPECT_FLOAT_EQ(probe->GetBlend()->mWeight, c.weightThen);
+      }
+    }
+    EXPECT_EQ(probe->GetFadeState(), kFadedIn);
+    EXPECT_FLOAT_EQ(probe->GetBlend()->mWeight, 0.5f);
+  }
+}
+
 TEST_F(ControlBaseTest, InstantFadesJumpToTheirEndState) {
   Probe* probe = Attach<Probe>(Rect{0.f, 0.f, 10.f, 10.f}, -1, nullptr, kButtonStyle, "");
   probe->SetFadeMode(kFadeInstant);

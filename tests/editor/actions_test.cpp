@@ -18,9 +18,9 @@
 #include "editor/editor_constants.h"
 #include "editor/editor_readouts.h"
 #include "editor_fixture.h"
-#include "shown_settings.h"
 #include "framework/graphics/image_target.h"
 #include "framework/graphics/ipanel_control.h"
+#include "shown_settings.h"
 
 namespace tes::test {
 namespace {
@@ -58,15 +58,23 @@ struct ActionRow {
 // plug-in stores, what the host hears and what else can be seen afterwards.
 const std::vector<ActionRow>& ActionRows() {
   static const std::vector<ActionRow> rows{
-      {"bypass on", [](EditorFixture& e) { e.Click(160, 400); }, {0, 2, 0, true, 0}, {},
+      {"bypass on",
+       [](EditorFixture& e) { e.Click(160, 400); },
+       {0, 2, 0, true, 0},
+       {},
        [](EditorFixture& e) { EXPECT_TRUE(AllDisplaysDisabled(e, true)); }},
       {"bypass on and off",
        [](EditorFixture& e) {
          e.Click(160, 400);
          e.Click(160, 400);
        },
-       {}, {}, [](EditorFixture& e) { EXPECT_TRUE(AllDisplaysDisabled(e, false)); }},
-      {"gain mode normalize", [](EditorFixture& e) { e.Click(368, 400); }, {0, 2, 0, false, kGainModeNormalize}, {},
+       {},
+       {},
+       [](EditorFixture& e) { EXPECT_TRUE(AllDisplaysDisabled(e, false)); }},
+      {"gain mode normalize",
+       [](EditorFixture& e) { e.Click(368, 400); },
+       {0, 2, 0, false, kGainModeNormalize},
+       {},
        [](EditorFixture& e) {
          EXPECT_EQ(e.Find<control::GainModeSwitch>(kTagGainMode)->GetValueText(), "normalize");
          EXPECT_FLOAT_EQ(e.Find<control::ControlBase>(kTagNormalize)->GetBlend()->mWeight, 1.f);
@@ -77,7 +85,8 @@ const std::vector<ActionRow>& ActionRows() {
          e.Click(368, 400);
          e.Click(368, 400);
        },
-       {}, {},
+       {},
+       {},
        [](EditorFixture& e) {
          EXPECT_EQ(e.Find<control::GainModeSwitch>(kTagGainMode)->GetValueText(), "compensate");
        }},
@@ -86,7 +95,8 @@ const std::vector<ActionRow>& ActionRows() {
          e.Click(kSettingsTab, kTabY);
          e.ChooseFromMenu(272, 416, 6);
        },
-       {6, 2, 0, false, 0}, {},
+       {6, 2, 0, false, 0},
+       {},
        [](EditorFixture& e) {
          const auto& teal = control::kThemes[6];
          auto* panel = dynamic_cast<iplug::igraphics::IPanelControl*>(e.Graphics().GetControl(0));
@@ -102,25 +112,33 @@ const std::vector<ActionRow>& ActionRows() {
          e.Click(kSettingsTab, kTabY);
          e.ChooseFromMenu(416, 416, 5);
        },
-       {0, 5, 0, false, 0}, {}, [](EditorFixture& e) { EXPECT_FLOAT_EQ(e.Graphics().GetDrawScale(), 1.5f); }},
+       {0, 5, 0, false, 0},
+       {},
+       [](EditorFixture& e) { EXPECT_FLOAT_EQ(e.Graphics().GetDrawScale(), 1.5f); }},
       {"the active model again",
        [](EditorFixture& e) {
          e.Frame();
          e.ChooseFromMenu(624, 400, 0);
        },
-       {}, {}, nullptr}, // no latency reported again
-      {"the model menu's separator and disabled item", [](EditorFixture& e) {
+       {},
+       {},
+       nullptr}, // no latency reported again
+      {"the model menu's separator and disabled item",
+       [](EditorFixture& e) {
          e.ChooseFromMenu(624, 400, 1);
          e.ChooseFromMenu(624, 400, 2);
        },
-       {}, {}, nullptr},
+       {},
+       {},
+       nullptr},
       {"store default",
        [](EditorFixture& e) {
          e.Click(kSettingsTab, kTabY);
          e.ChooseFromMenu(272, 416, 3);
          e.Click(576, 416);
        },
-       {3, 2, 0, false, 0}, {},
+       {3, 2, 0, false, 0},
+       {},
        [](EditorFixture& e) {
          std::ifstream file(e.Defaults().DefaultsFile());
          ASSERT_TRUE(file.good());
@@ -138,7 +156,8 @@ const std::vector<ActionRow>& ActionRows() {
          e.Frame();
          e.Click(800, 400, kAltLeft);
        },
-       {}, {"begin 5", "perform 5 0.000000", "end 5"},
+       {},
+       {"begin 5", "perform 5 0.000000", "end 5"},
        [](EditorFixture& e) {
          EXPECT_EQ(e.Plugin().GetParam(kParamSaturate)->Value(), 0.0);
          EXPECT_EQ(e.Find<control::ControlBase>(kTagSaturate)->GetValue(), 0.0);
@@ -149,7 +168,8 @@ const std::vector<ActionRow>& ActionRows() {
          e.Frame();
          e.Click(472, 224, kAltLeft);
        },
-       {}, {"begin 1", "perform 1 0.950000", "end 1"},
+       {},
+       {"begin 1", "perform 1 0.950000", "end 1"},
        [](EditorFixture& e) { EXPECT_DOUBLE_EQ(e.Plugin().GetParam(kParamThreshold)->Value(), -1.0); }},
       {"a plain click on a knob keeps its value",
        [](EditorFixture& e) {
@@ -157,7 +177,8 @@ const std::vector<ActionRow>& ActionRows() {
          e.Frame();
          e.Click(800, 400);
        },
-       {}, {"begin 5", "end 5"},
+       {},
+       {"begin 5", "end 5"},
        [](EditorFixture& e) { EXPECT_DOUBLE_EQ(e.Plugin().GetParam(kParamSaturate)->Value(), 40.0); }},
   };
   return rows;

@@ -19,9 +19,9 @@ namespace {
 
 std::filesystem::path NewFolder() {
   static std::atomic<int> count{0};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("orvane-editor-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(count.fetch_add(1)));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("orvane-editor-" + std::to_string(::getpid()) + "-" + std::to_string(count.fetch_add(1)));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -52,19 +52,30 @@ void PrivateDefaultsFolder::WriteDefaults(const std::string& text) const {
   std::ofstream(DefaultsFile()) << text;
 }
 
+iplug::ByteChunk SavedStateWith(int theme, int scale, bool bypassed, int gainMode) {
+  Orvane source;
+  source.Settings().theme_selection.exchange(theme);
+  source.Settings().scale_selection.exchange(scale);
+  source.Settings().bypassed.exchange(bypassed);
+  source.Settings().gain_mode.exchange(static_cast<GainMode>(gainMode));
+  iplug::ByteChunk state;
+  source.SerializeState(state);
+  return state;
+}
+
 EditorFixture::EditorFixture(EditorFixtureOptions fixtureOptions) : options(std::move(fixtureOptions)) {
   if (!options.defaultsFile.empty()) {
     defaults.WriteDefaults(options.defaultsFile);
   }
   plugin = std::make_unique<Orvane>();
   iplug::VST3HostHooks hooks;
-  auto log = hostEvents;
-  hooks.latencyChanged = [log](int samples) { log->push_back("latency " + std::to_string(samples)); };
-  hooks.beginEdit = [log](int id) { log->push_back("begin " + std::to_string(id)); };
+  auto log = hostLog;
+  hooks.latencyChanged = [log](int samples) { log->Add("latency " + std::to_string(samples)); };
+  hooks.beginEdit = [log](int id) { log->Add("begin " + std::to_string(id)); };
   hooks.performEdit = [log](int id, double normalized) {
-    log->push_back("perform " + std::to_string(id) + " " + std::to_string(normalized));
+    log->Add("perform " + std::to_string(id) + " " + std::to_string(normalized));
   };
-  hooks.endEdit = [log](int id) { log->push_back("end " + std::to_string(id)); };
+  hooks.endEdit = [log](int id) { log->Add("end " + std::to_string(id)); };
   plugin->SetHostHooks(std::move(hooks));
   if (!plugin->Initialize() || !plugin->SetupProcessing(options.sampleRate, options.blockSize) ||
       !plugin->SetActive(true) || !plugin->SetProcessing(true)) {
@@ -86,6 +97,21 @@ EditorFixture::EditorFixture(EditorFixtureOptions fixtureOptions) : options(std:
 }
 
 EditorFixture::~EditorFixture() { Close(); }
+
+void EditorFixture::HostLog::Add(std::string event) {
+  const std::lock_guard lock(mutex);
+  events.push_back(std::move(event));
+}
+
+std::vector<std::string> EditorFixture::HostEvents() const {
+  const std::lock_guard lock(hostLog->mutex);
+  return hostLog->events;
+}
+
+void EditorFixture::ClearHostEvents() {
+  const std::lock_guard lock(hostLog->mutex);
+  hostLog->events.clear();
+}
 
 bool EditorFixture::Open() {
   plugin->OpenEditor(iplug::igraphics::MakeGraphicsHooks());

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/mouse_modifiers.h"
 #include "framework/graphics/offscreen_platform.h"
+#include "framework/plug/byte_chunk.h"
 #include "plugin/orvane.h"
 
 namespace tes::test {
@@ -44,6 +46,9 @@ private:
   std::string previous;
   bool hadPrevious = false;
 };
+
+// A state with these settings (and default parameters), as another instance saves it.
+iplug::ByteChunk SavedStateWith(int theme, int scale, bool bypassed, int gainMode);
 
 inline const MouseModifiers kLeft{true};
 inline const MouseModifiers kAltLeft{true, false, false, false, true};
@@ -100,9 +105,9 @@ public:
   iplug::igraphics::OffscreenPlatform& Platform() noexcept { return platform; }
   iplug::igraphics::ManualClock& Clock() noexcept { return clock; }
 
-  // What the host heard, in order: "latency 96", "begin 5", "perform 5 0.000000", "end 5".
-  const std::vector<std::string>& HostEvents() const noexcept { return *hostEvents; }
-  void ClearHostEvents() { hostEvents->clear(); }
+  // What the host heard, in order: "latency 96", "begin 5", "perform 5 0.000000", "end 5". Any thread.
+  std::vector<std::string> HostEvents() const;
+  void ClearHostEvents();
 
   // Host blocks of a stereo sine at `amplitude` (440 Hz) covering `ms` of audio.
   void PlaySine(double amplitude, double ms);
@@ -112,7 +117,13 @@ public:
 private:
   PrivateDefaultsFolder defaults;
   EditorFixtureOptions options;
-  std::shared_ptr<std::vector<std::string>> hostEvents = std::make_shared<std::vector<std::string>>();
+  // Written by the host's calls on any thread.
+  struct HostLog {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    void Add(std::string event);
+  };
+  std::shared_ptr<HostLog> hostLog = std::make_shared<HostLog>();
   iplug::igraphics::ManualClock clock;
   iplug::igraphics::OffscreenPlatform platform;
   std::unique_ptr<Orvane> plugin;

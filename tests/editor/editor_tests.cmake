@@ -2,6 +2,8 @@
 if(NOT TARGET orvane::plugin_vst3)
   return()
 endif()
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ORVANE_TEST_CAIRO REQUIRED IMPORTED_TARGET cairo-png)
 orvane_add_gtest(NAME editor_tests LABEL editor
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/editor_fixture.cpp
@@ -9,7 +11,12 @@ orvane_add_gtest(NAME editor_tests LABEL editor
     ${CMAKE_CURRENT_LIST_DIR}/actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ui_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mends_test.cpp
-  LIBS orvane::plugin_vst3)
+    ${CMAKE_CURRENT_LIST_DIR}/drawing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/threads_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/png_comparison.cpp
+    # The threads tests' reading of the lock-free feeds under ThreadSanitizer.
+    ${PROJECT_SOURCE_DIR}/tests/threads/tsan_suppressions.cpp
+  LIBS orvane::plugin_vst3 PkgConfig::ORVANE_TEST_CAIRO)
 target_include_directories(editor_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(editor_tests PRIVATE
   ORVANE_EDITOR_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden"

@@ -23,8 +23,8 @@
 #include "controls/url_control.h"
 #include "editor/editor_constants.h"
 #include "editor_fixture.h"
-#include "framework/graphics/recording_target.h"
 #include "framework/graphics/ipanel_control.h"
+#include "framework/graphics/recording_target.h"
 
 namespace tes::test {
 namespace {
@@ -52,7 +52,10 @@ const std::vector<LayoutRow>& Layout() {
       {"inputMeter", typeid(control::SignalMeter<2>), kTagInputMeter, {32, 96, 64, 352}, Page::kNone},
       {"inputScope", typeid(control::Oscilloscope<2>), kTagInputScope, {80, 96, 512, 352}, Page::kNone},
       {"outputMeter", typeid(control::SignalMeter<2>), kTagOutputMeter, {976, 96, 1008, 352}, Page::kNone},
-      {"gainReductionScope", typeid(control::Oscilloscope<1>), kTagGainReductionScope, {528, 96, 960, 176},
+      {"gainReductionScope",
+       typeid(control::Oscilloscope<1>),
+       kTagGainReductionScope,
+       {528, 96, 960, 176},
        Page::kNone},
       {"outputScope", typeid(control::Oscilloscope<2>), kTagOutputScope, {528, 192, 960, 352}, Page::kNone},
       {"tabSelector", typeid(control::TextMultiSwitchControl<3>), kTagTabSelector, {168, 56, 424, 88}, Page::kNone},
@@ -168,14 +171,14 @@ TEST_F(EditorLayout, TheMouseReachesTheTopmostControlUnderIt) {
     std::optional<int> tag; // nothing: no control takes the point
   };
   const Hit hits[] = {
-      {40, 200, kTagThreshold},    // the slider over the input meter
-      {300, 300, kTagThreshold},   // and over the input scope
-      {224, 400, kTagDrive},       // knobs take their whole box
-      {160, 400, kTagBypass},      //
-      {368, 400, kTagGainMode},    //
-      {200, 72, kTagTabSelector},  //
-      {900, 460, std::nullopt},    // the page band itself takes nothing
-      {400, 416, std::nullopt},    // the hidden Settings page's scale menu neither
+      {40, 200, kTagThreshold},   // the slider over the input meter
+      {300, 300, kTagThreshold},  // and over the input scope
+      {224, 400, kTagDrive},      // knobs take their whole box
+      {160, 400, kTagBypass},     //
+      {368, 400, kTagGainMode},   //
+      {200, 72, kTagTabSelector}, //
+      {900, 460, std::nullopt},   // the page band itself takes nothing
+      {400, 416, std::nullopt},   // the hidden Settings page's scale menu neither
   };
   for (const Hit& hit : hits) {
     IControl* reached = editor.Graphics().HitTest(hit.x, hit.y);

@@ -28,9 +28,9 @@ TEST(EditorMends, MenuChoicesOutsideTheirMenusChangeNothing) {
     int index;
   };
   const Case cases[] = {
-      {"theme -1", OnThemeSelected, -1},      {"theme 9", OnThemeSelected, 9},
-      {"scale -1", OnScaleSelected, -1},      {"scale 6", OnScaleSelected, 6},
-      {"model -1", OnModelSelected, -1},      {"model separator", OnModelSelected, 1},
+      {"theme -1", OnThemeSelected, -1},           {"theme 9", OnThemeSelected, 9},
+      {"scale -1", OnScaleSelected, -1},           {"scale 6", OnScaleSelected, 6},
+      {"model -1", OnModelSelected, -1},           {"model separator", OnModelSelected, 1},
       {"model disabled item", OnModelSelected, 2}, {"model 1000", OnModelSelected, 1000},
   };
   for (const Case& c : cases) {
@@ -49,22 +49,10 @@ TEST(EditorMends, MenuChoicesOutsideTheirMenusChangeNothing) {
   }
 }
 
-// A state with other settings, as another instance saves it.
-iplug::ByteChunk StateWith(int theme, int scale, bool bypassed, int gainMode) {
-  Orvane source;
-  source.Settings().theme_selection.exchange(theme);
-  source.Settings().scale_selection.exchange(scale);
-  source.Settings().bypassed.exchange(bypassed);
-  source.Settings().gain_mode.exchange(static_cast<GainMode>(gainMode));
-  iplug::ByteChunk state;
-  source.SerializeState(state);
-  return state;
-}
-
 // The host restores a state, or resets, on its own thread while the window is open: at the next frame the
 // window shows what its opening would show.
 TEST(EditorMends, ARestoreOrResetWhileOpenLeavesNoStaleDisplay) {
-  const iplug::ByteChunk state = StateWith(6, 5, true, kGainModeNormalize);
+  const iplug::ByteChunk state = SavedStateWith(6, 5, true, kGainModeNormalize);
   struct Case {
     const char* name;
     std::function<void(EditorFixture&)> host;
@@ -95,7 +83,7 @@ TEST(EditorMends, ARestoreOrResetWhileOpenLeavesNoStaleDisplay) {
 // The gain mode changes (a restore) while the Limiter page is faded out or fading: when the page is back, the
 // live knob is drawn at full weight and the other at half.
 TEST(EditorMends, KnobWeightsSurvivePageFades) {
-  const iplug::ByteChunk normalize = StateWith(0, 2, false, kGainModeNormalize);
+  const iplug::ByteChunk normalize = SavedStateWith(0, 2, false, kGainModeNormalize);
   struct Case {
     const char* name;
     std::function<void(EditorFixture&)> before;
@@ -142,9 +130,8 @@ TEST(EditorMends, AFailedOpeningLeavesTheEditorClosedAndThePlugInWorking) {
   auto working = editor.Plugin().makeGraphicsFunc;
   editor.Plugin().makeGraphicsFunc = [working] {
     IGraphics* graphics = working();
-    graphics->SetResourceLookup([](std::string_view) -> std::span<const std::uint8_t> {
-      throw std::runtime_error("resources unreadable");
-    });
+    graphics->SetResourceLookup(
+        [](std::string_view) -> std::span<const std::uint8_t> { throw std::runtime_error("resources unreadable"); });
     return graphics;
   };
   EXPECT_THROW(editor.Open(), std::runtime_error);

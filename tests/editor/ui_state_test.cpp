@@ -16,8 +16,8 @@
 #include "editor/editor_constants.h"
 #include "editor/editor_readouts.h"
 #include "editor_fixture.h"
-#include "shown_settings.h"
 #include "framework/graphics/ipanel_control.h"
+#include "shown_settings.h"
 
 namespace tes::test {
 namespace {
@@ -34,10 +34,8 @@ struct StoredSettings {
 TEST(EditorUiState, TheWindowOpensShowingTheStoredSettings) {
   const StoredSettings cases[] = {
       {0, 2, false, kGainModeCompensate}, // the defaults
-      {5, 4, false, kGainModeCompensate},
-      {8, 0, true, kGainModeCompensate},
-      {4, 5, false, kGainModeNormalize},
-      {6, 1, true, kGainModeNormalize},
+      {5, 4, false, kGainModeCompensate}, {8, 0, true, kGainModeCompensate},
+      {4, 5, false, kGainModeNormalize},  {6, 1, true, kGainModeNormalize},
   };
   for (const StoredSettings& c : cases) {
     SCOPED_TRACE(::testing::Message() << "theme " << c.theme << " scale " << c.scale << " bypass " << c.bypassed
@@ -183,12 +181,8 @@ TEST(EditorReadouts, LatencyText) {
     const char* text;
   };
   const Case cases[] = {
-      {96, 48000, "latency: 2.0 ms"},
-      {0, 48000, "latency: 0.0 ms"},
-      {1000, 44100, "latency: 22.7 ms"},
-      {96, 0, "latency: - ms"},
-      {96, -48000, "latency: - ms"},
-      {96, std::nan(""), "latency: - ms"},
+      {96, 48000, "latency: 2.0 ms"}, {0, 48000, "latency: 0.0 ms"}, {1000, 44100, "latency: 22.7 ms"},
+      {96, 0, "latency: - ms"},       {96, -48000, "latency: - ms"}, {96, std::nan(""), "latency: - ms"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LatencyText(c.samples, c.rate), c.text) << c.samples << " at " << c.rate;

@@ -90,10 +90,10 @@ public:
     for (std::size_t i = 0; i < left.size(); ++i, ++n) {
       const double t = static_cast<double>(n) / kSampleRate;
       const double beat = std::fmod(t, 0.5);
-      const double thump = 0.8 * std::exp(-beat * 14.0) * std::sin(2.0 * std::numbers::pi * 55.0 * beat);
-      const double chord = 0.12 * (std::sin(2.0 * std::numbers::pi * 220.0 * t) +
-                                   std::sin(2.0 * std::numbers::pi * 277.2 * t) * 0.7 +
-                                   std::sin(2.0 * std::numbers::pi * 329.6 * t) * 0.5);
+      const double thump = 0.75 * std::exp(-beat * 14.0) * std::sin(2.0 * std::numbers::pi * 55.0 * beat);
+      const double chord =
+          0.12 * (std::sin(2.0 * std::numbers::pi * 220.0 * t) + std::sin(2.0 * std::numbers::pi * 277.2 * t) * 0.7 +
+                  std::sin(2.0 * std::numbers::pi * 329.6 * t) * 0.5);
       left[i] = thump + chord;
       right[i] = thump + 0.8 * chord;
     }
@@ -120,7 +120,7 @@ int Run(const Options& options) {
   plugin.Settings().scale_selection.exchange(options.scale);
   // As a host's automation: with the first block.
   std::vector<iplug::ParamChange> changes{
-      {tes::kParamDrive, plugin.PlainParamToNormalized(tes::kParamDrive, 3.0)},
+      {tes::kParamDrive, plugin.PlainParamToNormalized(tes::kParamDrive, 1.0)},
       {tes::kParamThreshold, plugin.PlainParamToNormalized(tes::kParamThreshold, -6.0)}};
 
   iplug::igraphics::ManualClock clock;

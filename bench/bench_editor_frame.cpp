@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "dsp/oversampling.h"
+#include "editor/editor_constants.h"
+#include "framework/graphics/clock.h"
+#include "framework/graphics/graphics_hooks.h"
+#include "framework/graphics/igraphics.h"
+#include "plugin/orvane.h"
+
+namespace {
+
+constexpr double kHostRate = 48000.0;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// What the audio thread hands the five feeds in one frame of a 48 kHz host: 1/60 s of oversampled samples of a
+// limited sine, with some gain reduction.
+class FeedFiller {
+public:
+  explicit FeedFiller(tes::Orvane& plugin) : plugin(plugin) {}
+
+  void FillOneFrame() {
+    const auto samples = static_cast<std::size_t>(tes::dsp::OversampledRate(kHostRate) / 60.0);
+    const double step = 2.0 * std::numbers::pi * 220.0 / tes::dsp::OversampledRate(kHostRate);
+    for (std::size_t i = 0; i < samples; ++i, phase += step) {
+      const double in = 1.4 * std::sin(phase);
+      const double reduction = std::max(1.0, std::abs(in) / 0.9);
+      const std::array<double, 2> pre{in, -in};
+      const std::array<double, 2> post{in / reduction, -in / reduction};
+      plugin.InputScopeFeed().Push(pre);
+      plugin.InputMeterFeed().Push(pre);
+      plugin.OutputScopeFeed().Push(post);
+      plugin.OutputMeterFeed().Push(post);
+      plugin.GainReductionFeed().Push(reduction);
+    }
+  }
+
+private:
+  tes::Orvane& plugin;
+  double phase = 0.0;
+};
+
+// One whole frame of the open editor at a window scale: the start-of-frame work (a host parameter change to
+// show), animations, the five displays draining what 1/60 s of a 48 kHz host fed them, every control drawn.
+// Filling the feeds is the audio thread's work and is not timed.
+void EditorFrame(benchmark::State& state, int scaleIndex) {
+  tes::Orvane plugin;
+  if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
+    state.SkipWithError("the plug-in refused its set-up");
+    return;
+  }
+  plugin.Settings().scale_selection.exchange(scaleIndex);
+  iplug::igraphics::ManualClock clock;
+  auto make = plugin.makeGraphicsFunc;
+  plugin.makeGraphicsFunc = [&] {
+    iplug::igraphics::IGraphics* graphics = make();
+    graphics->SetClock(&clock);
+    return graphics;
+  };
+  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
+  if (graphics == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  FeedFiller feeds(plugin);
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    feeds.FillOneFrame();
+    plugin.SetParamNormalized(tes::kParamThreshold, 0.5 + 0.4 * std::sin(0.05 * frame++));
+    clock.AdvanceMs(kFrameMs);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(graphics->Frame());
+  }
+  plugin.CloseEditor();
+}
+
+const bool kRegistered = [] {
+  for (const auto& [name, index] : {std::pair{"BM_EditorFrame/1.0", 2}, std::pair{"BM_EditorFrame/1.5", 5}}) {
+    benchmark::RegisterBenchmark(name, [index](benchmark::State& state) {
+      EditorFrame(state, index);
+    })->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+} // namespace
