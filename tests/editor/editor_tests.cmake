@@ -14,8 +14,6 @@ orvane_add_gtest(NAME editor_tests LABEL editor
     ${CMAKE_CURRENT_LIST_DIR}/drawing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/threads_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/png_comparison.cpp
-    # The threads tests' reading of the lock-free feeds under ThreadSanitizer.
-    ${PROJECT_SOURCE_DIR}/tests/threads/tsan_suppressions.cpp
   LIBS orvane::plugin_vst3 PkgConfig::ORVANE_TEST_CAIRO)
 target_include_directories(editor_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(editor_tests PRIVATE
