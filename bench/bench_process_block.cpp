@@ -118,15 +118,16 @@ BENCHMARK(BM_ProcessBlock)->Unit(benchmark::kMicrosecond);
 void BM_ProcessBlockTail(benchmark::State& state) { RunProcessBlock(state, LoudSinesWithDecayingTail); }
 BENCHMARK(BM_ProcessBlockTail)->Unit(benchmark::kMicrosecond);
 
-// The feeds' share of BM_ProcessBlock: one block's pushes into five feeds of the plug-in's lengths, as
-// ProcessBlock makes them.
+// The feeds' share of BM_ProcessBlock: one block's pushes into five feeds of the plug-in's lengths and rooms,
+// as ProcessBlock makes them.
 void BM_ProcessBlockFeedPush(benchmark::State& state) {
   const std::size_t n = tes::dsp::OversamplingFactor(kRate) * kBlock;
-  tes::StereoScopeFeed inputScope(tes::ScopeFeedLength(kRate), {0.0, 0.0});
-  tes::StereoScopeFeed outputScope(tes::ScopeFeedLength(kRate), {0.0, 0.0});
+  const std::size_t room = tes::ScopeFeedRoom(kRate);
+  tes::StereoScopeFeed inputScope(tes::ScopeFeedLength(kRate), room, {0.0, 0.0});
+  tes::StereoScopeFeed outputScope(tes::ScopeFeedLength(kRate), room, {0.0, 0.0});
   tes::StereoScopeFeed inputMeter(tes::MeterFeedLength(kRate), {0.0, 0.0});
   tes::StereoScopeFeed outputMeter(tes::MeterFeedLength(kRate), {0.0, 0.0});
-  tes::MonoScopeFeed gainReduction(tes::ScopeFeedLength(kRate), 1.0);
+  tes::MonoScopeFeed gainReduction(tes::ScopeFeedLength(kRate), room, 1.0);
   std::vector<tes::StereoSample> pre(n, {0.5, -0.5}), post(n, {0.25, -0.25});
   std::vector<double> reduction(n, 0.9);
   int blocks = 0;

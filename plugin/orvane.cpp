@@ -28,13 +28,16 @@ std::size_t ScopeFeedLength(double sampleRate) noexcept { return FeedLength(samp
 
 std::size_t MeterFeedLength(double sampleRate) noexcept { return FeedLength(sampleRate, kMeterFeedSeconds, false); }
 
+std::size_t ScopeFeedRoom(double sampleRate) noexcept { return FeedLength(sampleRate, kScopeFeedRoomSeconds, true); }
+
 // Runs under the creation lock. Sends no message and reports no latency: the framework's initialisation
 // sends every parameter, and the first reset reports the latency.
 Orvane::Orvane()
     : OrvaneApiBase(MakePluginConfig()), blockSize(BlockSize()), sampleRate(SampleRate()),
-      inputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}), outputScopeFeed(ScopeFeedLength(sampleRate), {0.0, 0.0}),
+      inputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}),
+      outputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}),
       inputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}), outputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
-      gainReductionFeed(ScopeFeedLength(sampleRate), 1.0), driveGain(MakeDriveGain()) {
+      gainReductionFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), 1.0), driveGain(MakeDriveGain()) {
   ResizeBuffers();
   RebuildDsp();
   InitParameters();
@@ -97,10 +100,11 @@ void Orvane::OnReset() {
   sampleRate = newSampleRate;
   try {
     const std::size_t scopeLength = ScopeFeedLength(sampleRate);
+    const std::size_t scopeRoom = ScopeFeedRoom(sampleRate);
     const std::size_t meterLength = MeterFeedLength(sampleRate);
-    inputScopeFeed.Resize(scopeLength);
-    outputScopeFeed.Resize(scopeLength);
-    gainReductionFeed.Resize(scopeLength);
+    inputScopeFeed.Resize(scopeLength, scopeRoom);
+    outputScopeFeed.Resize(scopeLength, scopeRoom);
+    gainReductionFeed.Resize(scopeLength, scopeRoom);
     inputMeterFeed.Resize(meterLength);
     outputMeterFeed.Resize(meterLength);
 

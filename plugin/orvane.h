@@ -25,10 +25,16 @@ namespace tes {
 // Seconds of oversampled samples the oscilloscope and gain-reduction feeds hold, and the meter feeds.
 inline constexpr double kScopeFeedSeconds = 2.9;
 inline constexpr double kMeterFeedSeconds = 0.25;
+// Seconds of oversampled samples a scope or gain-reduction feed takes in while no display drains it; later ones
+// are dropped. The displays drain every frame, so this covers many stalled frames; a meter feed takes in as much
+// as it holds.
+inline constexpr double kScopeFeedRoomSeconds = 0.5;
 
 // Feed lengths at the oversampled rate of `sampleRate`: scopes round up, meters truncate.
 std::size_t ScopeFeedLength(double sampleRate) noexcept;
 std::size_t MeterFeedLength(double sampleRate) noexcept;
+// Room of a scope or gain-reduction feed at the oversampled rate of `sampleRate`, rounded up.
+std::size_t ScopeFeedRoom(double sampleRate) noexcept;
 
 // A model's latency in host-rate samples, with the host rate the DSP was built for.
 struct ModelLatency {

@@ -5,60 +5,57 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <memory>
 #include <mutex>
 #include <span>
+#include <stdexcept>
+#include <vector>
 
-#include <boost/circular_buffer.hpp>
-#include <concurrentqueue/concurrentqueue.h>
+#include "plugin/compact_element.h"
 
 namespace tes {
 
 // Hands oversampled samples from the audio thread to one editor display (a meter or an oscilloscope).
 //
-// One producer (the audio thread, `Push`) and one consumer (the UI thread, `Drain` and `WindowSample`).
-// The queue's storage is allocated when the feed is built or resized, so a push never allocates; a push into a
-// full queue drops the element. The consumer moves whole display columns from the queue into `history`, a ring
-// that always holds `HistorySize()` elements, and then reads a window of the newest ones.
+// One producer (the audio thread, `Push`) and one consumer (the UI thread, `Drain` and the window reads). Both
+// work in one ring of single-precision elements (CompactElement), allocated when the feed is built or resized,
+// so a push never allocates. The ring holds the history, the `HistorySize()` newest elements the consumer took,
+// followed by room for `Room()` elements pushed and not yet taken; a push that finds no room left drops the
+// element. Room comes in whole blocks of kRoomBlock elements, like the storage of the queue this ring replaced:
+// a feed takes in up to kRoomBlock - 1 elements more than asked for.
+//
+// Taking elements moves the history's end over them in place: nothing is copied, and the slots the history
+// leaves become room for the producer. `pending` hands both over: the producer adds what it wrote after writing
+// it, the consumer subtracts what it took after moving the history's end, so neither side ever touches a slot
+// the other may be using.
 //
 // `Resize` (host thread, processing stopped) and the consumer's calls exclude each other through `windowMutex`;
 // `Push` never takes it. A window that no longer fits a resized feed is clamped to it.
 template <typename T>
 class ScopeFeed {
 public:
-  ScopeFeed(std::size_t length, const T& fillValue);
+  using Compact = CompactElement<T>;
+  using Stored = typename Compact::Stored;
+  static constexpr std::size_t kRoomBlock = 32;
+
+  // A history of `length` elements full of the fill value, with room for `room` pending elements (as many as
+  // the history holds when not given). A length and room beyond memory throw std::length_error, as in Resize.
+  ScopeFeed(std::size_t length, const T& fillValue) : ScopeFeed(length, length, fillValue) {}
+  ScopeFeed(std::size_t length, std::size_t room, const T& fillValue);
   ~ScopeFeed() = default;
   ScopeFeed(const ScopeFeed&) = delete;
   ScopeFeed& operator=(const ScopeFeed&) = delete;
 
-  // host thread, processing stopped: new history full of the fill value, new empty queue, pending 0.
+  // host thread, processing stopped: new history full of the fill value, no pending element.
   // The window fields stay until the next drain, which fits them to the new history.
-  void Resize(std::size_t length);
+  void Resize(std::size_t length) { Resize(length, length); }
+  void Resize(std::size_t length, std::size_t room);
 
-  // audio thread: true when the element was queued, false when the queue was full and it was dropped.
-  bool Push(const T& element) noexcept {
-    if (!channel->queue.try_enqueue(channel->producerToken, element)) {
-      return false;
-    }
-    pending.fetch_add(1, std::memory_order_seq_cst);
-    return true;
-  }
+  // audio thread: true when the element was queued, false when there was no room and it was dropped.
+  bool Push(const T& element) noexcept { return Push(std::span<const T>(&element, 1)) == 1; }
 
-  // audio thread: the elements in order, as repeated single pushes would queue them (a full queue drops the
-  // rest), at a fraction of the cost. Returns how many were queued.
-  std::size_t Push(std::span<const T> elements) noexcept {
-    std::size_t queued = elements.size();
-    if (!channel->queue.try_enqueue_bulk(channel->producerToken, elements.data(), elements.size())) {
-      // Not all of them fit: queue what does, one by one.
-      queued = 0;
-      while (queued < elements.size() && channel->queue.try_enqueue(channel->producerToken, elements[queued])) {
-        ++queued;
-      }
-    }
-    pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
-    return queued;
-  }
+  // audio thread: the elements in order, as repeated single pushes would queue them (what finds no room is
+  // dropped), at a fraction of the cost. Returns how many were queued.
+  std::size_t Push(std::span<const T> elements) noexcept;
 
   // UI thread: takes every pending element in whole columns of `samplesPerColumn` (0 counts as 1) into the
   // history and makes the window the newest columns x samplesPerColumn elements (at most the history size).
@@ -70,14 +67,16 @@ public:
   T WindowSample(std::size_t i) const;
 
   // UI thread, after a drain: calls visit(element) for window elements first, first + 1, ... (count of them,
-  // oldest first) under one lock: a bulk WindowSample. It stops at the newest element the history holds now, so a
-  // resize since the drain shortens the run instead of reading past the history. Returns how many it visited.
-  // `visit` must not call back into the feed.
+  // oldest first, each as a T) under one lock: a bulk WindowSample. It stops at the newest element the history
+  // holds now, so a resize since the drain shortens the run instead of reading past the history. Returns how many
+  // it visited. `visit` must not call back into the feed.
   template <typename Visit>
   std::size_t VisitWindow(std::size_t first, std::size_t count, Visit&& visit) const;
 
   // UI thread: number of elements the history holds (its capacity; it is always full).
   std::size_t HistorySize() const;
+  // UI thread: how many elements may wait to be taken.
+  std::size_t Room() const;
 
   std::int64_t Pending() const noexcept { return pending.load(std::memory_order_seq_cst); }
   const T& FillValue() const noexcept { return fillValue; }
@@ -89,54 +88,91 @@ public:
   std::uint64_t SamplesPerColumn() const noexcept { return samplesPerColumn; }
 
 private:
-  // The queue with its two tokens: built and replaced together, tokens destroyed before their queue.
-  struct Channel {
-    explicit Channel(std::size_t length) : queue(length), producerToken(queue), consumerToken(queue) {}
-    moodycamel::ConcurrentQueue<T> queue;
-    moodycamel::ProducerToken producerToken;
-    moodycamel::ConsumerToken consumerToken;
-  };
-
+  // The slots of a ring of `length` history and `room` (rounded up to whole blocks) room elements.
+  static std::size_t RingSize(std::size_t length, std::size_t room);
   void ClampWindow() noexcept;
+  // The ring slot `steps` after `slot` (steps at most the ring's size).
+  std::size_t Advance(std::size_t slot, std::size_t steps) const noexcept {
+    const std::size_t next = slot + steps;
+    return next >= ring.size() ? next - ring.size() : next;
+  }
 
-  boost::circular_buffer<T> history;
+  std::vector<Stored> ring; // history, then room: historyLength + roomLength slots
+  std::size_t historyLength = 0;
+  std::size_t roomLength = 0;
+  std::size_t writeSlot = 0;    // producer's: where the next pushed element goes
+  std::size_t historyStart = 0; // consumer's: the history's oldest slot; its end is historyLength slots on
   std::atomic<std::int64_t> pending{0};
   std::uint64_t windowColumns = 0;
   std::uint64_t windowSamples = 0;
   std::uint64_t windowStart = 0;
   T fillValue;
   std::uint64_t samplesPerColumn = 1;
-  std::unique_ptr<Channel> channel;
   mutable std::mutex windowMutex;
 };
 
 template <typename T>
-ScopeFeed<T>::ScopeFeed(std::size_t length, const T& fill)
-    : history(length, fill), fillValue(fill), channel(std::make_unique<Channel>(length)) {}
+ScopeFeed<T>::ScopeFeed(std::size_t length, std::size_t room, const T& fill)
+    : ring(RingSize(length, room), Compact::Pack(fill)), historyLength(length), roomLength(ring.size() - length),
+      fillValue(fill) {
+  writeSlot = Advance(0, length);
+}
 
 template <typename T>
-void ScopeFeed<T>::Resize(std::size_t length) {
+void ScopeFeed<T>::Resize(std::size_t length, std::size_t room) {
+  const std::size_t size = RingSize(length, room);
   const std::lock_guard lock(windowMutex);
-  if (length == history.capacity()) {
-    // Same size (a new block size at the same rate): empty the feed in place; its storage is large and
-    // building it again costs far more than clearing it.
-    std::fill(history.begin(), history.end(), fillValue);
-    struct Discard {
-      Discard& operator*() noexcept { return *this; }
-      Discard& operator++() noexcept { return *this; }
-      Discard operator++(int) noexcept { return *this; }
-      Discard& operator=(const T&) noexcept { return *this; }
-    };
-    while (channel->queue.try_dequeue_bulk(channel->consumerToken, Discard{}, history.capacity() + 1) > 0) {
-    }
+  if (size == ring.size()) {
+    // The same ring (a new block size at the same rate): refill it in place; it is large and allocating it
+    // again costs far more than filling it.
+    std::fill(ring.begin(), ring.end(), Compact::Pack(fillValue));
   } else {
-    // Free the old storage first: the feeds are large and a reset should not need twice their memory.
-    channel.reset();
-    history = boost::circular_buffer<T>();
-    history = boost::circular_buffer<T>(length, fillValue);
-    channel = std::make_unique<Channel>(length);
+    // Free the old ring first: a reset should not need the memory of both. Should the new one fail, the feed
+    // is left empty (no history, no room) rather than pointing past its storage.
+    ring = std::vector<Stored>();
+    historyLength = 0;
+    roomLength = 0;
+    historyStart = 0;
+    writeSlot = 0;
+    pending.store(0, std::memory_order_seq_cst);
+    ring = std::vector<Stored>(size, Compact::Pack(fillValue));
   }
+  historyLength = length;
+  roomLength = size - length;
+  historyStart = 0;
+  writeSlot = Advance(0, length);
   pending.store(0, std::memory_order_seq_cst);
+}
+
+template <typename T>
+std::size_t ScopeFeed<T>::RingSize(std::size_t length, std::size_t room) {
+  const std::size_t largest = std::vector<Stored>().max_size() - kRoomBlock;
+  if (room > largest || length > largest - room) {
+    throw std::length_error("a scope feed longer than memory");
+  }
+  return length + (room + kRoomBlock - 1) / kRoomBlock * kRoomBlock;
+}
+
+template <typename T>
+std::size_t ScopeFeed<T>::Push(std::span<const T> elements) noexcept {
+  // The consumer only ever lowers `pending`: a stale value here leaves less room, never too much.
+  const auto waiting = static_cast<std::size_t>(std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0));
+  const std::size_t free = roomLength > waiting ? roomLength - waiting : 0;
+  const std::size_t queued = std::min(elements.size(), free);
+  // At most two contiguous runs of the ring, from the write slot on and from its start.
+  const std::size_t firstRun = std::min(queued, ring.size() - writeSlot);
+  Stored* const slots = ring.data();
+  for (std::size_t i = 0; i < firstRun; ++i) {
+    slots[writeSlot + i] = Compact::Pack(elements[i]);
+  }
+  for (std::size_t i = firstRun; i < queued; ++i) {
+    slots[i - firstRun] = Compact::Pack(elements[i]);
+  }
+  writeSlot = Advance(writeSlot, queued);
+  if (queued > 0) {
+    pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
+  }
+  return queued;
 }
 
 template <typename T>
@@ -146,14 +182,13 @@ std::size_t ScopeFeed<T>::Drain(std::size_t columns, std::size_t perColumn) {
   samplesPerColumn = std::max<std::size_t>(perColumn, 1);
   windowSamples = windowColumns * samplesPerColumn;
 
-  const auto available = std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0);
-  const auto wholeColumns =
-      static_cast<std::size_t>(available) - static_cast<std::size_t>(available) % samplesPerColumn;
-  const std::size_t taken =
-      wholeColumns == 0
-          ? 0
-          : channel->queue.try_dequeue_bulk(channel->consumerToken, std::back_inserter(history), wholeColumns);
-  pending.fetch_sub(static_cast<std::int64_t>(taken), std::memory_order_seq_cst);
+  const auto available = static_cast<std::size_t>(std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0));
+  const std::size_t taken = available - available % samplesPerColumn;
+  if (taken > 0) {
+    // The taken elements already follow the history: its end moves over them and its oldest slots become room.
+    historyStart = Advance(historyStart, taken);
+    pending.fetch_sub(static_cast<std::int64_t>(taken), std::memory_order_seq_cst);
+  }
   ClampWindow();
   return taken;
 }
@@ -161,34 +196,32 @@ std::size_t ScopeFeed<T>::Drain(std::size_t columns, std::size_t perColumn) {
 template <typename T>
 T ScopeFeed<T>::WindowSample(std::size_t i) const {
   const std::lock_guard lock(windowMutex);
-  if (history.empty()) {
+  if (historyLength == 0) {
     return fillValue;
   }
-  const std::size_t index = std::min<std::uint64_t>(windowStart + i, history.size() - 1);
-  return history[index];
+  const std::size_t index = std::min<std::uint64_t>(windowStart + i, historyLength - 1);
+  return Compact::Unpack(ring[Advance(historyStart, index)]);
 }
 
 template <typename T>
 template <typename Visit>
 std::size_t ScopeFeed<T>::VisitWindow(std::size_t first, std::size_t count, Visit&& visit) const {
   const std::lock_guard lock(windowMutex);
-  const std::size_t size = history.size();
+  const std::size_t size = historyLength;
   const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(windowStart, size));
   if (first >= size - start) {
     return 0;
   }
-  const std::size_t begin = start + first;
-  const std::size_t n = std::min(count, size - begin);
-  // The ring is at most two contiguous runs; walk them by pointer rather than through the ring's iterator.
-  const auto [one, oneSize] = history.array_one();
-  const T* const two = history.array_two().first;
-  std::size_t i = begin;
-  const std::size_t end = begin + n;
-  for (; i < end && i < oneSize; ++i) {
-    visit(one[i]);
+  const std::size_t n = std::min(count, size - start - first);
+  // At most two contiguous runs of the ring: walk them by pointer.
+  const std::size_t begin = Advance(historyStart, start + first);
+  const std::size_t firstRun = std::min(n, ring.size() - begin);
+  const Stored* const slots = ring.data();
+  for (std::size_t i = 0; i < firstRun; ++i) {
+    visit(Compact::Unpack(slots[begin + i]));
   }
-  for (; i < end; ++i) {
-    visit(two[i - oneSize]);
+  for (std::size_t i = 0; i < n - firstRun; ++i) {
+    visit(Compact::Unpack(slots[i]));
   }
   return n;
 }
@@ -196,14 +229,20 @@ std::size_t ScopeFeed<T>::VisitWindow(std::size_t first, std::size_t count, Visi
 template <typename T>
 std::size_t ScopeFeed<T>::HistorySize() const {
   const std::lock_guard lock(windowMutex);
-  return history.size();
+  return historyLength;
+}
+
+template <typename T>
+std::size_t ScopeFeed<T>::Room() const {
+  const std::lock_guard lock(windowMutex);
+  return roomLength;
 }
 
 template <typename T>
 void ScopeFeed<T>::ClampWindow() noexcept {
   // A window wider than the history (asked for, or left by a shrinking resize) shows the whole history.
-  windowSamples = std::min<std::uint64_t>(windowSamples, history.size());
-  windowStart = history.size() - windowSamples;
+  windowSamples = std::min<std::uint64_t>(windowSamples, historyLength);
+  windowStart = historyLength - windowSamples;
 }
 
 using StereoSample = std::array<double, 2>;

@@ -27,6 +27,10 @@ TEST(OrvaneLifecycle, FreshPluginIsBuiltForTheFrameworkDefaults) {
   EXPECT_EQ(plugin.GainReductionFeed().HistorySize(), plugin.InputScopeFeed().HistorySize());
   EXPECT_EQ(plugin.InputMeterFeed().HistorySize(), 48000u);
   EXPECT_EQ(plugin.OutputMeterFeed().HistorySize(), 48000u);
+  // Half a second of room for samples no display took yet; a meter's room is as long as its history.
+  EXPECT_EQ(plugin.InputScopeFeed().Room(), 96000u);
+  EXPECT_EQ(plugin.GainReductionFeed().Room(), 96000u);
+  EXPECT_EQ(plugin.OutputMeterFeed().Room(), 48000u);
   EXPECT_EQ(plugin.ModelLatencies().size(), 1u);
   EXPECT_EQ(plugin.Settings().active_limiter_model.load(), 0);
   EXPECT_FALSE(plugin.Settings().bypassed.load());
@@ -39,15 +43,18 @@ TEST(OrvaneLifecycle, FreshPluginIsBuiltForTheFrameworkDefaults) {
 TEST(OrvaneLifecycle, FeedsFollowTheOversampledRate) {
   struct Case {
     double rate;
-    std::size_t scope, meter;
+    std::size_t scope, meter, room;
   };
-  for (const Case c : {Case{44100.0, 511560, 44100}, Case{48000.0, 556800, 48000}, Case{96000.0, 556800, 48000},
-                       Case{32000.0, 742400, 64000}, Case{192000.0, 556800, 48000}}) {
+  for (const Case c :
+       {Case{44100.0, 511560, 44100, 88200}, Case{48000.0, 556800, 48000, 96000}, Case{96000.0, 556800, 48000, 96000},
+        Case{32000.0, 742400, 64000, 128000}, Case{192000.0, 556800, 48000, 96000}}) {
     SCOPED_TRACE(c.rate);
     EXPECT_EQ(ScopeFeedLength(c.rate), c.scope);
     EXPECT_EQ(MeterFeedLength(c.rate), c.meter);
+    EXPECT_EQ(ScopeFeedRoom(c.rate), c.room);
   }
   EXPECT_EQ(ScopeFeedLength(std::nan("")), 0u);
+  EXPECT_EQ(ScopeFeedRoom(std::nan("")), 0u);
 }
 
 TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {

@@ -1,6 +1,9 @@
 #include "plugin/scope_feed.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -248,33 +251,113 @@ TEST(ScopeFeed, PushAllocatesNothingEvenWhenFull) {
 
 TEST(ScopeFeed, SamplesCrossThreadsInOrder) {
   constexpr std::size_t total = 20000;
-  MonoScopeFeed feed(4096, -1.0);
-  std::thread producer([&feed] {
-    for (std::size_t i = 0; i < total;) {
-      // Stay well below the history size, so that every taken sample can be read back.
-      if (feed.Pending() < 2048 && feed.Push(static_cast<double>(i))) {
-        ++i;
-      } else {
+  // Room as long as the history, and room for far fewer: pushes that find none wait for the next drain.
+  for (const std::size_t room : {std::size_t{4096}, std::size_t{64}}) {
+    SCOPED_TRACE(room);
+    MonoScopeFeed feed(4096, room, -1.0);
+    std::thread producer([&feed] {
+      for (std::size_t i = 0; i < total;) {
+        // Stay well below the history size, so that every taken sample can be read back.
+        if (feed.Pending() < 2048 && feed.Push(static_cast<double>(i))) {
+          ++i;
+        } else {
+          std::this_thread::yield();
+        }
+      }
+    });
+    std::vector<double> received;
+    received.reserve(total);
+    while (received.size() < total) {
+      const std::size_t n = feed.HistorySize();
+      const std::size_t taken = feed.Drain(n, 1);
+      for (std::size_t i = n - taken; i < n; ++i) {
+        received.push_back(feed.WindowSample(i));
+      }
+      if (taken == 0) {
         std::this_thread::yield();
       }
     }
-  });
-  std::vector<double> received;
-  received.reserve(total);
-  while (received.size() < total) {
-    const std::size_t n = feed.HistorySize();
-    const std::size_t taken = feed.Drain(n, 1);
-    for (std::size_t i = n - taken; i < n; ++i) {
-      received.push_back(feed.WindowSample(i));
-    }
-    if (taken == 0) {
-      std::this_thread::yield();
+    producer.join();
+    for (std::size_t i = 0; i < total; ++i) {
+      ASSERT_EQ(received[i], static_cast<double>(i));
     }
   }
-  producer.join();
-  for (std::size_t i = 0; i < total; ++i) {
-    ASSERT_EQ(received[i], static_cast<double>(i));
+}
+
+TEST(ScopeFeed, RoomComesInWholeBlocksBesideTheHistory) {
+  struct Case {
+    std::size_t length, room, expectedRoom;
+  };
+  for (const Case c : {Case{100, 10, 32}, Case{100, 64, 64}, Case{10, 100, 128}, Case{0, 5, 32}, Case{50, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.length << " + " << c.room);
+    MonoScopeFeed feed(c.length, c.room, -1.0);
+    EXPECT_EQ(feed.Room(), c.expectedRoom);
+    EXPECT_EQ(feed.HistorySize(), c.length);
+    ASSERT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), c.expectedRoom);
+    ASSERT_EQ(feed.Drain(c.length, 1), c.expectedRoom);
+    // The history ends with the newest of them, after as much of its fill as they leave.
+    for (std::size_t i = 0; i < c.length; ++i) {
+      const auto k = static_cast<double>(i + c.expectedRoom) - static_cast<double>(c.length);
+      EXPECT_EQ(feed.WindowSample(i), k < 0.0 ? -1.0 : k);
+    }
   }
+}
+
+TEST(ScopeFeed, SmallRoomKeepsTheWholeHistoryRoundAfterRound) {
+  // 100 history and 32 room slots: each round moves the history's end on by 30 (whole columns of 10), so it wraps
+  // round the ring again and again; the window always reads the newest 100 taken, oldest first.
+  MonoScopeFeed feed(100, 32, -1.0);
+  std::vector<double> taken(100, -1.0);
+  double next = 0.0;
+  for (int round = 0; round < 40; ++round) {
+    while (feed.Push(next)) {
+      next += 1.0;
+    }
+    const std::size_t n = feed.Drain(10, 10);
+    ASSERT_EQ(n % 10, 0u);
+    const double firstTaken = next - static_cast<double>(feed.Pending()) - static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      taken.push_back(firstTaken + static_cast<double>(i));
+    }
+    const std::vector<double> newest(taken.end() - 100, taken.end());
+    const std::vector<double> seen = Visited(feed, 0, 100);
+    ASSERT_EQ(seen, newest) << "round " << round;
+    ASSERT_EQ(feed.WindowSample(99), newest.back());
+  }
+}
+
+TEST(ScopeFeed, ElementsAreKeptInSinglePrecision) {
+  const double inf = std::numeric_limits<double>::infinity();
+  MonoScopeFeed mono(8, 1.0);
+  StereoScopeFeed stereo(8, {0.0, 0.0});
+  const std::vector<double> values{0.1, -0.75, 1e300, -1e300, inf, -inf, 1e-50};
+  const std::vector<double> kept{static_cast<double>(0.1f), -0.75, inf, -inf, inf, -inf, 0.0};
+  for (const double v : values) {
+    mono.Push(v);
+    stereo.Push({v, -v});
+  }
+  mono.Push(std::numeric_limits<double>::quiet_NaN());
+  ASSERT_EQ(mono.Drain(8, 1), 8u);
+  ASSERT_EQ(stereo.Drain(8, 1), 7u);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(mono.WindowSample(i), kept[i]) << i;
+    EXPECT_EQ(stereo.WindowSample(i + 1), (StereoSample{kept[i], -kept[i]})) << i;
+  }
+  EXPECT_TRUE(std::isnan(mono.WindowSample(7)));
+}
+
+TEST(ScopeFeed, LengthsBeyondMemoryAreRefused) {
+  constexpr std::size_t huge = std::numeric_limits<std::size_t>::max();
+  EXPECT_THROW(MonoScopeFeed(huge, 1.0), std::length_error);
+  EXPECT_THROW(MonoScopeFeed(16, huge - 8, 1.0), std::length_error);
+  MonoScopeFeed feed(16, 1.0);
+  feed.Push(2.0);
+  EXPECT_THROW(feed.Resize(huge / 2, huge / 2), std::length_error);
+  // A refused resize leaves the feed as it was.
+  EXPECT_EQ(feed.HistorySize(), 16u);
+  EXPECT_EQ(feed.Pending(), 1);
+  EXPECT_EQ(feed.Drain(16, 1), 1u);
+  EXPECT_EQ(feed.WindowSample(15), 2.0);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include "orvane_test_host.h"
+#include "signals.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVANE_OWN_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORVANE_OWN_HEAP 0
+#endif
+#endif
+#ifndef ORVANE_OWN_HEAP
+#define ORVANE_OWN_HEAP 1
+#endif
+
+namespace tes::test {
+namespace {
+
+// Bytes the C library's heap hands out now, small blocks and mapped ones alike. Every test runs in a process
+// of its own, so what this test does not allocate stays put.
+std::size_t HeapInUse() noexcept {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST(OrvaneMemory, OneInstanceAt48kHzHoldsLessThan20MB) {
+  if (!ORVANE_OWN_HEAP) {
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own accounts";
+  }
+  constexpr std::size_t kLimit = 20'000'000;
+  const std::vector<double> signal = Sine(48000, 0.9, 997.0, 48000.0);
+  const std::size_t before = HeapInUse();
+  std::size_t peak = 0;
+  const auto note = [&peak, before] { peak = std::max(peak, HeapInUse() - before); };
+  {
+    // Built, set up for 48 kHz and 512 frames, then a second of audio fills the feeds' queues.
+    OrvaneTestHost host(48000.0, 512);
+    note();
+    host.Run(signal);
+    note();
+  }
+  std::cout << "one instance at 48 kHz: " << peak << " bytes at its peak\n";
+  RecordProperty("peak_bytes", static_cast<int>(std::min<std::size_t>(peak, 1u << 30)));
+  EXPECT_LT(peak, kLimit);
+}
+
+} // namespace
+} // namespace tes::test
