@@ -23,8 +23,8 @@
 namespace tes::test {
 namespace {
 
-// Bytes the C library's heap hands out now, small blocks and mapped ones alike. Every test runs in a process
-// of its own, so what this test does not allocate stays put.
+// Bytes the C library's heap hands out now, small blocks and mapped ones alike. The test reads differences, so
+// what the process held before cancels out.
 std::size_t HeapInUse() noexcept {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
