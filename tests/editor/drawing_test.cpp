@@ -47,6 +47,21 @@ TEST(EditorDrawing, HeaderGradientEndsInTheThemesColours) {
   }
 }
 
+// At another window scale the header scales with the window: the gradient still spans the whole width, and the
+// strip still ends 48 points down, now 72 pixels.
+TEST(EditorDrawing, HeaderScalesWithTheWindow) {
+  EditorFixture editor;
+  editor.Plugin().Settings().scale_selection.exchange(5); // 150 %
+  ASSERT_TRUE(editor.Open());
+  editor.Frame();
+  ASSERT_FLOAT_EQ(editor.Graphics().GetDrawScale(), 1.5f);
+  const auto& colors = control::kThemes[0].colors;
+  ExpectNear(editor.Pixel(0.5f, 2.5f), colors[7], 3, "left end");
+  ExpectNear(editor.Pixel(1039.5f, 2.5f), colors[0], 3, "right end");
+  ExpectNear(editor.Pixel(0.5f, 47.5f), colors[7], 3, "last header row"); // pixel row 71
+  ExpectNear(editor.Pixel(0.5f, 48.5f), colors[0], 0, "first row below"); // pixel row 72
+}
+
 std::vector<DrawCall> TextCalls(const RecordingTarget& target, const char* text) {
   std::vector<DrawCall> found;
   std::ranges::copy_if(target.Calls(), std::back_inserter(found),
