@@ -83,7 +83,9 @@ void EditorFrame(benchmark::State& state, int scaleIndex) {
 }
 
 const bool kRegistered = [] {
-  for (const auto& [name, index] : {std::pair{"BM_EditorFrame/1.0", 2}, std::pair{"BM_EditorFrame/1.5", 5}}) {
+  for (const auto& [name, scaleIndex] : {std::pair{"BM_EditorFrame/1.0", 2}, std::pair{"BM_EditorFrame/1.5", 5}}) {
+    // A copy for the lambda: not every compiler lets a lambda capture a structured binding.
+    const int index = scaleIndex;
     benchmark::RegisterBenchmark(name, [index](benchmark::State& state) {
       EditorFrame(state, index);
     })->Unit(benchmark::kMillisecond);
