@@ -12,8 +12,19 @@ void SetControlsFromParam(IGraphics* graphics, int paramIdx, double normalized) 
     graphics->SetControlsFromParam(paramIdx, normalized);
 }
 
+EditorSize GetSize(const IGraphics* graphics) noexcept {
+  return graphics ? EditorSize{graphics->Width(), graphics->Height(), graphics->GetDrawScale()} : EditorSize{};
+}
+
+void SetSize(IGraphics* graphics, const EditorSize& size) {
+  if (graphics)
+    graphics->Resize(size.width, size.height, size.scale);
+}
+
 } // namespace
 
-GraphicsHooks MakeGraphicsHooks() noexcept { return GraphicsHooks{&DestroyGraphics, &SetControlsFromParam}; }
+GraphicsHooks MakeGraphicsHooks() noexcept {
+  return GraphicsHooks{&DestroyGraphics, &SetControlsFromParam, &GetSize, &SetSize};
+}
 
 } // namespace iplug::igraphics

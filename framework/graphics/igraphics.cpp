@@ -98,9 +98,7 @@ void IGraphics::ForEachControl(const std::function<void(IControl*)>& func) const
 }
 
 void IGraphics::RemoveAllControls() {
-  if (mTextEntryControl && mServices.textEntry)
-    mServices.textEntry->Close();
-  mTextEntryControl = nullptr;
+  CloseOpenPresenters();
   EndGesture();
   mCapturedControl = nullptr;
   mMouseOverControl = nullptr;

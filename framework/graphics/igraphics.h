@@ -36,12 +36,14 @@ public:
   IGraphics& operator=(const IGraphics&) = delete;
 
   // --- Services ---
-  void SetPlatformServices(const PlatformServices& services) noexcept { mServices = services; }
+  // An open menu or text field of the services being replaced is closed without a report.
+  void SetPlatformServices(const PlatformServices& services);
   // Null: the steady system clock. The clock must outlive this context.
   void SetClock(const Clock* clock) noexcept { mClock = clock ? clock : &mSteadyClock; }
   const Clock& GetClock() const noexcept { return *mClock; }
   void SetResourceLookup(ResourceLookup lookup) { mResources = std::move(lookup); }
   DrawTarget& GetTarget() noexcept { return *mTarget; }
+  const DrawTarget& GetTarget() const noexcept { return *mTarget; }
   void SetTarget(std::unique_ptr<DrawTarget> target);
   IEditorDelegate* GetDelegate() const noexcept { return mDelegate; }
 
@@ -134,17 +136,20 @@ public:
   // SetValue + SetDirty(true) when it differs; an unbound one gets OnTextEntryCompletion. Cancel: nothing.
   void CreateTextEntry(IControl& control, const TextStyle& style, const Rect& bounds, const char* initialText = "",
                        int valIdx = 0);
-  // Shows the menu at (bounds.L, bounds.T); before returning, the control's OnPopupMenuSelection gets the
-  // menu with the chosen index, or null when dismissed or when the pick was a separator or disabled item.
+  // Shows the menu at (bounds.L, bounds.T); the control's OnPopupMenuSelection gets the menu with the chosen
+  // index, or null when dismissed or when the pick was a separator or disabled item. That happens before
+  // returning with a presenter that answers at once, else when the user chooses; a menu still open is
+  // dismissed first. The menu must live as long as the control.
   void CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& bounds, int valIdx = 0);
+  IControl* GetControlInPopupMenu() const noexcept { return mMenuControl; }
   bool OpenURL(const char* url, const char* windowTitle = nullptr, const char* confirmMessage = nullptr,
                const char* errorMessage = nullptr);
 
   // --- Frames ---
   // Start-of-frame tasks of the delegate, every control's animation (hidden ones too), then a whole-window
-  // redraw when any control is dirty. True when it drew.
+  // redraw when any control or the overlay is dirty. True when it drew.
   bool Frame();
-  // Draws every visible control now, in list order.
+  // Draws every visible control now, in list order, then the overlay.
   void Draw();
   void SetAllControlsDirty();
 
@@ -171,6 +176,8 @@ private:
   void BeginGesture(const IControl& control);
   void EndGesture();
   void FinishTextEntry(std::optional<std::string> text);
+  void FinishPopupMenu(int choice);
+  void CloseOpenPresenters();
   const FontFace* FontFor(const TextStyle& style) const;
   float TextWidth(const TextStyle& style, std::string_view text, const FontFace* font) const;
 
@@ -201,6 +208,9 @@ private:
 
   IControl* mTextEntryControl = nullptr;
   int mTextEntryValIdx = 0;
+  IControl* mMenuControl = nullptr;
+  PopupMenu* mMenu = nullptr;
+  int mMenuValIdx = 0;
 };
 
 } // namespace iplug::igraphics

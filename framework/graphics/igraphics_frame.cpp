@@ -5,10 +5,15 @@
 namespace iplug::igraphics {
 
 bool IGraphics::Frame() {
-  if (auto* editorDelegate = dynamic_cast<IGEditorDelegate*>(mDelegate))
+  if (auto* editorDelegate = dynamic_cast<IGEditorDelegate*>(mDelegate)) {
+    const bool openEditor = editorDelegate->Graphics() == this;
     editorDelegate->RunFrameStart();
+    // A task may have closed the editor, and with it this graphics.
+    if (openEditor && editorDelegate->Graphics() != this)
+      return false;
+  }
   RunAnimations();
-  bool dirty = mForceRedraw;
+  bool dirty = mForceRedraw || (mServices.overlay && mServices.overlay->OverlayDirty());
   for (std::size_t i = 0; i < mControls.size() && !dirty; ++i)
     dirty = mControls[i]->IsDirty();
   if (!dirty)
@@ -38,6 +43,10 @@ void IGraphics::Draw() {
     control->Draw(*this);
   }
   mPath.Clear();
+  if (mServices.overlay) {
+    mServices.overlay->PaintOverlay(*this);
+    mPath.Clear();
+  }
   mTarget->EndFrame();
   for (const auto& control : mControls)
     control->ClearDirty();

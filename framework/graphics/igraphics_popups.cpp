@@ -2,6 +2,8 @@
 
 #include "framework/plug/iparam.h"
 
+#include <utility>
+
 namespace iplug::igraphics {
 
 void IGraphics::SetMouseCursor(MouseCursor cursor) {
@@ -27,6 +29,22 @@ void IGraphics::HideMouseCursor(bool hide) {
   mCursorHidden = hide;
   if (mServices.cursor)
     mServices.cursor->ShowCursor(!hide);
+}
+
+void IGraphics::SetPlatformServices(const PlatformServices& services) {
+  CloseOpenPresenters();
+  mServices = services;
+  mForceRedraw = true;
+}
+
+void IGraphics::CloseOpenPresenters() {
+  if (mTextEntryControl && mServices.textEntry)
+    mServices.textEntry->Close();
+  mTextEntryControl = nullptr;
+  if (mMenuControl && mServices.menus)
+    mServices.menus->CloseMenu();
+  mMenuControl = nullptr;
+  mMenu = nullptr;
 }
 
 void IGraphics::CreateTextEntry(IControl& control, const TextStyle& style, const Rect& bounds, const char* initialText,
@@ -65,15 +83,34 @@ void IGraphics::FinishTextEntry(std::optional<std::string> text) {
 }
 
 void IGraphics::CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& bounds, int valIdx) {
-  const int choice = mServices.menus ? mServices.menus->ChooseItem(menu, bounds.L, bounds.T) : -1;
-  const PopupMenu::Item* item = menu.GetItem(choice);
-  if (!item || !item->IsChoosable()) {
-    menu.SetChosenItemIdx(-1);
-    control.OnPopupMenuSelection(nullptr, valIdx);
+  if (mMenuControl) {
+    if (mServices.menus)
+      mServices.menus->CloseMenu();
+    FinishPopupMenu(-1);
+  }
+  mMenuControl = &control;
+  mMenu = &menu;
+  mMenuValIdx = valIdx;
+  if (!mServices.menus) {
+    FinishPopupMenu(-1);
     return;
   }
-  menu.SetChosenItemIdx(choice);
-  control.OnPopupMenuSelection(&menu, valIdx);
+  mServices.menus->ShowMenu(menu, bounds.L, bounds.T, [this](int choice) { FinishPopupMenu(choice); });
+}
+
+void IGraphics::FinishPopupMenu(int choice) {
+  IControl* control = std::exchange(mMenuControl, nullptr);
+  PopupMenu* menu = std::exchange(mMenu, nullptr);
+  if (!control || !menu)
+    return;
+  const PopupMenu::Item* item = menu->GetItem(choice);
+  if (!item || !item->IsChoosable()) {
+    menu->SetChosenItemIdx(-1);
+    control->OnPopupMenuSelection(nullptr, mMenuValIdx);
+    return;
+  }
+  menu->SetChosenItemIdx(choice);
+  control->OnPopupMenuSelection(menu, mMenuValIdx);
 }
 
 bool IGraphics::OpenURL(const char* url, const char*, const char*, const char*) {

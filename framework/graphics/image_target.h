@@ -34,6 +34,8 @@ public:
   Color PixelAt(int x, int y) const;
   // False when the file cannot be written.
   bool WritePng(const std::string& path) const;
+  // The image itself, for a window to show; owned by the target, replaced when the size changes.
+  cairo_surface_t* Surface() const noexcept { return mSurface; }
 
 private:
   cairo_surface_t* mSurface = nullptr;

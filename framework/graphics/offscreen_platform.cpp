@@ -4,14 +4,16 @@
 
 namespace iplug::igraphics {
 
-int OffscreenPlatform::ChooseItem(const PopupMenu& menu, float, float) {
+void OffscreenPlatform::ShowMenu(const PopupMenu& menu, float, float, MenuDone done) {
   ++mMenusShown;
   mLastMenuTitle = menu.GetTitle();
-  if (mMenuChoices.empty())
-    return -1;
-  const int choice = mMenuChoices.front();
-  mMenuChoices.pop_front();
-  return choice;
+  int choice = -1;
+  if (!mMenuChoices.empty()) {
+    choice = mMenuChoices.front();
+    mMenuChoices.pop_front();
+  }
+  if (done)
+    done(choice);
 }
 
 void OffscreenPlatform::Open(const TextEntryRequest& request, TextEntryDone done) {

@@ -16,9 +16,11 @@ class OffscreenPlatform final : public MenuPresenter,
 public:
   PlatformServices Services() noexcept { return {this, this, this, this}; }
 
-  // Menus: each shown menu takes the next queued index (-1 = dismiss); with none queued it is dismissed.
+  // Menus: each shown menu takes the next queued index (-1 = dismiss) before ShowMenu returns; with none
+  // queued it is dismissed.
   void QueueMenuChoice(int index) { mMenuChoices.push_back(index); }
-  int ChooseItem(const PopupMenu& menu, float x, float y) override;
+  void ShowMenu(const PopupMenu& menu, float x, float y, MenuDone done) override;
+  void CloseMenu() override {}
   int MenusShown() const noexcept { return mMenusShown; }
   const std::string& LastMenuTitle() const noexcept { return mLastMenuTitle; }
 

@@ -8,12 +8,19 @@
 
 namespace iplug::igraphics {
 
-// Shows a popup menu at a point (unscaled points) and answers the index of the item the user picked, or
-// -1 when the menu was dismissed. Blocks until the choice is made.
+class IGraphics;
+
+// The index of the item the user picked, or -1 when the menu was dismissed.
+using MenuDone = std::function<void(int chosenIndex)>;
+
+// Shows a popup menu at a point (unscaled points). The menu reports back through `done` exactly once, before
+// ShowMenu returns or later, unless it is closed first by CloseMenu (then it reports nothing). The caller
+// keeps `menu` alive until then.
 class MenuPresenter {
 public:
   virtual ~MenuPresenter() = default;
-  virtual int ChooseItem(const PopupMenu& menu, float x, float y) = 0;
+  virtual void ShowMenu(const PopupMenu& menu, float x, float y, MenuDone done) = 0;
+  virtual void CloseMenu() = 0;
 };
 
 // What a text field is opened with.
@@ -49,6 +56,15 @@ public:
   virtual bool Open(const std::string& url) = 0;
 };
 
+// What our own layer draws over the controls (a popup menu, a text field): painted last in every frame.
+class OverlayPainter {
+public:
+  virtual ~OverlayPainter() = default;
+  // True when the overlay changed since it was last painted.
+  virtual bool OverlayDirty() const noexcept = 0;
+  virtual void PaintOverlay(IGraphics& graphics) = 0;
+};
+
 // The window-system services a graphics context uses; none is owned, each must outlive the context.
 // A null service behaves as if the user dismissed / the system refused.
 struct PlatformServices {
@@ -56,6 +72,7 @@ struct PlatformServices {
   TextEntryPresenter* textEntry = nullptr;
   CursorDisplay* cursor = nullptr;
   UrlOpener* urls = nullptr;
+  OverlayPainter* overlay = nullptr;
 };
 
 } // namespace iplug::igraphics

@@ -26,6 +26,8 @@ IGraphics* IGEditorDelegate::OpenEditor(const GraphicsHooks& hooks) {
   }
   graphics.store(made, std::memory_order_release);
   try {
+    if (lastEditorSize && hooks.setSize)
+      hooks.setSize(made, *lastEditorSize);
     if (layoutFunc)
       layoutFunc(made);
     OnUIOpen();
@@ -44,6 +46,8 @@ void IGEditorDelegate::CloseEditor() noexcept {
     editorOpen = false;
     dropped.swap(tasks);
   }
+  if (closing && graphicsHooks.getSize)
+    lastEditorSize = graphicsHooks.getSize(closing);
   if (closing && graphicsHooks.destroy)
     graphicsHooks.destroy(closing);
 }

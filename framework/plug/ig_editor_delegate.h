@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace iplug::igraphics {
 
 class IGraphics;
 
+// The editor's window: width x height points at factor scale.
+struct EditorSize {
+  int width = 0;
+  int height = 0;
+  float scale = 1.f;
+
+  friend bool operator==(const EditorSize&, const EditorSize&) = default;
+};
+
 // What the delegate needs from an editor's graphics. The graphics layer, which knows IGraphics, supplies
 // these when it opens the editor. Both run on the UI thread.
 struct GraphicsHooks {
@@ -20,6 +30,9 @@ struct GraphicsHooks {
   // Gives every control bound to paramIdx the normalised value, except a control the mouse holds,
   // and marks it for redraw.
   void (*setControlsFromParam)(IGraphics* graphics, int paramIdx, double normalized) = nullptr;
+  // The graphics' size and scale, read when it closes, and given back to the next one before its layout.
+  EditorSize (*getSize)(const IGraphics* graphics) noexcept = nullptr;
+  void (*setSize)(IGraphics* graphics, const EditorSize& size) = nullptr;
 };
 
 // The editor delegate with a graphics editor: owns the open editor's graphics and the UI task queue.
@@ -45,13 +58,16 @@ public:
   // only to ask whether the editor is open (and go through RunOnUIThread to touch it).
   IGraphics* Graphics() const noexcept { return graphics.load(std::memory_order_acquire); }
 
-  // UI thread: opens the editor. When no graphics exists: makeGraphicsFunc, then layoutFunc on it, then
-  // OnUIOpen. The calling thread becomes the UI thread. Returns the graphics, or null when
-  // makeGraphicsFunc is missing or answers null. An exception from the layout or OnUIOpen frees the
-  // graphics and propagates.
+  // UI thread: opens the editor. When no graphics exists: makeGraphicsFunc, the size and scale of the last
+  // close, then layoutFunc on it, then OnUIOpen. The calling thread becomes the UI thread. Returns the graphics, or
+  // null when makeGraphicsFunc is missing or answers null. An exception from the layout or OnUIOpen frees the graphics
+  // and propagates.
   IGraphics* OpenEditor(const GraphicsHooks& hooks);
-  // UI thread: drops the queued tasks and frees the graphics. Nothing when closed.
+  // UI thread: drops the queued tasks, remembers the size and scale and frees the graphics. Nothing when
+  // closed.
   void CloseEditor() noexcept;
+  // UI thread: the size and scale of the last close; nothing before the first.
+  std::optional<EditorSize> LastEditorSize() const noexcept { return lastEditorSize; }
 
   // UI thread, at the start of every frame: runs the queued tasks in posting order, then shows the
   // parameter values the host changed (controls, then OnParamChangeUI).
@@ -72,8 +88,9 @@ private:
   GraphicsHooks graphicsHooks;
   std::atomic<std::thread::id> uiThread{};
   std::mutex taskMutex;
-  std::vector<UITask> tasks; // guarded by taskMutex
-  bool editorOpen = false;   // guarded by taskMutex
+  std::vector<UITask> tasks;                // guarded by taskMutex
+  bool editorOpen = false;                  // guarded by taskMutex
+  std::optional<EditorSize> lastEditorSize; // UI thread
 };
 
 } // namespace iplug::igraphics

@@ -8,6 +8,7 @@
 #include "framework/plug/audio_callback_scope.h"
 #include "framework/plug/clean_samples.h"
 #include "framework/plug/flush_denormals_scope.h"
+#include "framework/vst2/vst2_editor.h"
 #include "framework/vst2/vst2_effect_entries.h"
 
 namespace iplug {
@@ -48,13 +49,17 @@ IPlugVST2::IPlugVST2(const PluginConfig& config, vst2::HostCallback callback)
   effect.numOutputs = OutputChannelCount();
   effect.initialDelay = GetLatency();
   effect.ioRatio = 1.0f;
-  // No editor flag: there is no editor window to open yet. The program-chunk flag makes hosts save and
-  // restore the whole state document (settings that are no parameters included), not just parameter values.
+  // The program-chunk flag makes hosts save and restore the whole state document (settings that are no
+  // parameters included), not just parameter values.
   effect.flags = vst2::kFlagCanReplacing | vst2::kFlagCanDoubleReplacing | vst2::kFlagProgramChunks;
+  if (config.hasEditor)
+    effect.flags |= vst2::kFlagHasEditor;
+  editor = std::make_unique<Vst2Editor>(*this);
   vst2::InstallEffectEntries(effect);
 }
 
-IPlugVST2::~IPlugVST2() = default;
+// The editor's window goes before the rest of the plug-in.
+IPlugVST2::~IPlugVST2() { editor.reset(); }
 
 IPlugVST2* IPlugVST2::FromEffect(vst2::AEffect* record) noexcept {
   if (record == nullptr || record->magic != vst2::kEffectMagic || record->object == nullptr)

@@ -12,6 +12,8 @@
 
 namespace iplug {
 
+class Vst2Editor;
+
 // The VST2 plug-in as plain C++: the effect record the host holds, and a method per host call. The
 // record's entry points (vst2_effect_entries.cpp) check the host's arguments, catch everything and call
 // these. The plug-in object owns its effect record; effClose deletes the object and with it the record.
@@ -91,6 +93,9 @@ public:
   void ProcessFloat(float** inputs, float** outputs, int nFrames) noexcept;
   void ProcessDouble(double** inputs, double** outputs, int nFrames) noexcept;
 
+  // host's editor thread: the effEdit* calls.
+  Vst2Editor& Editor() noexcept { return *editor; }
+
   // The version as VST2 hosts show it: major x 10000 + minor x 100 + patch.
   static std::int32_t HostVersion(std::int32_t packedVersion) noexcept;
 
@@ -127,6 +132,7 @@ private:
   // Host parameter changes made while mains are on, waiting for the audio thread: one flag per parameter.
   std::unique_ptr<std::atomic<bool>[]> hostChangePending;
   std::atomic<bool> anyHostChangePending{false};
+  std::unique_ptr<Vst2Editor> editor;
 };
 
 } // namespace iplug

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/vst2/iplug_vst2.h"
+#include "framework/vst2/vst2_editor.h"
 #include "framework/vst2/vst2_strings.h"
 
 namespace vst2 {
@@ -159,9 +160,20 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
     return kVstVersion;
   case effSetProcessPrecision:
     return value == kProcessPrecision32 || value == kProcessPrecision64 ? 1 : 0;
-  // No editor window yet: hosts that ask anyway are told there is none.
   case effEditGetRect:
+    if (ptr == nullptr || !config.hasEditor)
+      return 0;
+    // The host reads the record through the pointer we store; it stays ours.
+    *static_cast<const ERect**>(ptr) = &plugin.Editor().Rect();
+    return 1;
   case effEditOpen:
+    return config.hasEditor && ptr != nullptr && plugin.Editor().Open(reinterpret_cast<std::uintptr_t>(ptr)) ? 1 : 0;
+  case effEditClose:
+    plugin.Editor().Close();
+    return 0;
+  case effEditIdle:
+    plugin.Editor().Idle();
+    return 0;
   default:
     return 0;
   }
@@ -203,7 +215,8 @@ IntPtr Dispatch(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* 
   if (plugin == nullptr)
     return 0;
   if (opcode == effClose) {
-    // The record lives inside the plug-in: after this the host must not touch it.
+    // The record lives inside the plug-in: after this the host must not touch it. The window goes first.
+    plugin->Editor().Close();
     plugin->CloseEditor();
     delete plugin;
     return 1;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "framework/vst3/vst3_guard.h"
+#include "framework/vst3/vst3_plug_view.h"
 
 namespace iplug::vst3 {
 
@@ -96,6 +98,14 @@ tresult VST3Adapter::setParamNormalized(Vst::ParamID id, Vst::ParamValue value) 
 }
 
 // No editor yet: hosts show their own generic controls.
-IPlugView* VST3Adapter::createView(FIDString) { return nullptr; }
+IPlugView* VST3Adapter::createView(FIDString name) {
+  // Some hosts ask without a name for the editor.
+  if (name != nullptr && std::strcmp(name, Vst::kEditorViewType) != 0)
+    return nullptr;
+  if (!plug->Config().hasEditor || !plug->makeGraphicsFunc)
+    return nullptr;
+  return GuardedValue<IPlugView*>(nullptr,
+                                  [this] { return new PlugView(*plug, *static_cast<Vst::IComponent*>(this)); });
+}
 
 } // namespace iplug::vst3

@@ -194,7 +194,7 @@ TEST_F(Vst2ModuleTest, CommandLineInfoAndProcess) {
   ASSERT_EQ(Run({"info", kModule.string()}, &out), 0) << out;
   EXPECT_NE(out.find("unique id 'Orvn'"), std::string::npos) << out;
   EXPECT_NE(out.find("program 0: \"Empty\""), std::string::npos) << out;
-  EXPECT_NE(out.find("flags: replacing program-chunks double-replacing"), std::string::npos) << out;
+  EXPECT_NE(out.find("flags: editor replacing program-chunks double-replacing"), std::string::npos) << out;
 
   const fs::path input = dir / "in.wav";
   const fs::path output = dir / "out.wav";

@@ -76,7 +76,8 @@ TEST_F(OrvaneEffect, IdentityAsHostsScanIt) {
   EXPECT_EQ(effect->numInputs, 2);
   EXPECT_EQ(effect->numOutputs, 2);
   EXPECT_EQ(effect->initialDelay, 0);
-  EXPECT_EQ(effect->flags, vst2::kFlagCanReplacing | vst2::kFlagCanDoubleReplacing | vst2::kFlagProgramChunks);
+  EXPECT_EQ(effect->flags,
+            vst2::kFlagHasEditor | vst2::kFlagCanReplacing | vst2::kFlagCanDoubleReplacing | vst2::kFlagProgramChunks);
   char text[64] = {};
   Dispatch(effect, vst2::effGetVendorString, 0, 0, text);
   EXPECT_STREQ(text, "Tessaro");

@@ -23,6 +23,8 @@ public:
     config.vendorVersion = 0x00020304;
     config.uniqueId = iplug::FourCharCode("Test");
     config.hasEditor = true;
+    config.editorWidth = 200;
+    config.editorHeight = 100;
     return config;
   }
 
