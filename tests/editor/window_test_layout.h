@@ -2,6 +2,8 @@
 // A small editor for the window tests, standing in for the plug-in's own: a 200 x 100 window with a probe
 // control, a bound control that opens a text field over itself and a button that opens a popup menu.
 
+#include <functional>
+
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/ipanel_control.h"
 #include "tests/graphics/graphics_test_support.h"
@@ -30,7 +32,13 @@ public:
     ProbeControl::OnMouseDown(x, y, mod);
     GetUI()->CreatePopupMenu(*this, menu, Rect{x, y, x, y});
   }
+  void OnPopupMenuSelection(PopupMenu* chosen, int valIdx) override {
+    ProbeControl::OnPopupMenuSelection(chosen, valIdx);
+    if (chosen && onChoice)
+      onChoice(chosen->GetChosenItemIdx());
+  }
   PopupMenu menu{"Theme"};
+  std::function<void(int index)> onChoice;
 };
 
 // Opens a text field over itself, holding "1.5", when pressed.
@@ -64,7 +72,14 @@ struct TestEditor {
     field->color = Color{255, 0, 160, 60};
     menuButton = static_cast<MenuButton*>(g.AttachControl(new MenuButton(Rect{10.f, 60.f, 90.f, 90.f})));
     menuButton->color = Color{255, 220, 220, 0};
+    // A choice shows: the probe takes a colour of its own for every item.
+    menuButton->onChoice = [this](int index) {
+      probe->color = ChoiceColor(index);
+      probe->SetDirty(false);
+    };
   }
+
+  static Color ChoiceColor(int index) { return Color{255, 40 * (index + 1) % 256, 255 - 50 * index % 256, 120}; }
 
   int made = 0;
   ProbeControl* probe = nullptr;

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/window_target.h"
+#include "tools/host/x11_host_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -72,7 +73,16 @@ unsigned long HostWindow::Child() const {
   return children.empty() ? 0 : children.front();
 }
 
-int HostWindow::ChildCount() const { return static_cast<int>(ChildrenOf(display, window).size()); }
+int HostWindow::ChildCount() const { return ChildCountOf(window); }
+
+int HostWindow::ChildCountOf(unsigned long target) const {
+  return static_cast<int>(ChildrenOf(display, target).size());
+}
+
+std::vector<unsigned long> HostWindow::TopLevelWindows() const {
+  const std::vector<Window> windows = ChildrenOf(display, DefaultRootWindow(display));
+  return {windows.begin(), windows.end()};
+}
 
 bool HostWindow::Viewable(unsigned long target) const {
   XWindowAttributes attributes{};
@@ -122,15 +132,8 @@ void HostWindow::Key(unsigned long target, unsigned long keysym) const {
 }
 
 void HostWindow::EmbedNotify(unsigned long child) const {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = child;
-  event.xclient.message_type = XInternAtom(display, "_XEMBED", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 0; // embedded
-  event.xclient.data.l[3] = static_cast<long>(window);
-  Send(child, NoEventMask, &event);
+  orvane::host::SendEmbeddedNotify(display, child, window);
+  XSync(display, False);
 }
 
 std::vector<std::uint32_t> HostWindow::Pixels(unsigned long target, int& width, int& height) const {

@@ -42,6 +42,9 @@ public:
   // The first child window the plug-in made in ours, or 0.
   unsigned long Child() const;
   int ChildCount() const;
+  // Every top-level window on the server, and how many children a window has.
+  std::vector<unsigned long> TopLevelWindows() const;
+  int ChildCountOf(unsigned long target) const;
   bool Viewable(unsigned long target) const;
   // Width and height of a window; {0, 0} when it does not exist.
   std::pair<int, int> SizeOf(unsigned long target) const;

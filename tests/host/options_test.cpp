@@ -44,6 +44,20 @@ TEST(HostOptions, InfoGenerateAndHelp) {
   EXPECT_EQ(Parse({"--help"}).command, Command::kHelp);
 }
 
+TEST(HostOptions, ShowTakesFramesAScreenshotAndClicksInOrder) {
+  const Options show =
+      Parse({"show", "x.so", "--click", "10,20", "--frames", "60", "--click", "0,32767", "--screenshot", "s.png"});
+  EXPECT_EQ(show.command, Command::kShow);
+  EXPECT_EQ(show.plugin, "x.so");
+  EXPECT_EQ(show.frames, 60);
+  EXPECT_EQ(show.screenshot, "s.png");
+  ASSERT_EQ(show.clicks.size(), 2u);
+  EXPECT_EQ(show.clicks[0].x, 10);
+  EXPECT_EQ(show.clicks[0].y, 20);
+  EXPECT_EQ(show.clicks[1].y, 32767);
+  EXPECT_EQ(Parse({"show", "x.vst3"}).frames, 0); // until the window is closed
+}
+
 TEST(HostOptions, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -65,6 +79,15 @@ TEST(HostOptions, RefusesWhatItDoesNotUnderstand) {
       {"info", "p", "--block", "64"},
       {"generate", "o.wav", "--rate", "100"},
       {"generate", "o.wav", "--seconds", "nan"},
+      {"show"},
+      {"show", "p", "--frames", "0"},
+      {"show", "p", "--frames", "1e3"},
+      {"show", "p", "--click", "5"},
+      {"show", "p", "--click", "5,"},
+      {"show", "p", "--click", "-1,4"},
+      {"show", "p", "--click", "4,40000"},
+      {"show", "p", "--screenshot"},
+      {"info", "p", "--frames", "5"},
   };
   for (const auto& arguments : bad) {
     std::string joined;

@@ -11,6 +11,7 @@
 #include "tools/host/host_error.h"
 #include "tools/host/interrupt.h"
 #include "tools/host/options.h"
+#include "tools/host/show_command.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ int Run(const Options& options) {
     return RunProcess(options);
   case Command::kGenerate:
     return RunGenerate(options);
+  case Command::kShow:
+    RunShow(options);
+    return 0;
   }
   return 1;
 }

@@ -36,6 +36,14 @@ private:
   std::size_t next_ = 0;
 };
 
+ClickPoint ParseClick(const std::string& text) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos)
+    throw HostError("--click needs X,Y in pixels of the window, not \"" + text + "\"");
+  return {ParseNumber("--click", text.substr(0, comma), 0, 32767),
+          ParseNumber("--click", text.substr(comma + 1), 0, 32767)};
+}
+
 ParameterSetting ParseSetting(const std::string& text) {
   const auto equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
@@ -63,12 +71,15 @@ Options ParseOptions(std::span<const std::string> arguments) {
     options.command = Command::kProcess;
   } else if (command == "generate") {
     options.command = Command::kGenerate;
+  } else if (command == "show") {
+    options.command = Command::kShow;
   } else {
     throw HostError("unknown command \"" + command + "\" (try: orvane-host --help)");
   }
 
   const bool processing = options.command == Command::kProcess;
   const bool generating = options.command == Command::kGenerate;
+  const bool showing = options.command == Command::kShow;
   while (!reader.Done()) {
     const std::string& argument = reader.Next();
     if (processing && argument == "--set") {
@@ -83,6 +94,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.seconds = ParseNumber(argument, reader.ValueOf(argument), 0.001, 3600.0);
     } else if (generating && argument == "--rate") {
       options.sampleRate = ParseNumber(argument, reader.ValueOf(argument), 8000, 768000);
+    } else if (showing && argument == "--frames") {
+      options.frames = ParseNumber(argument, reader.ValueOf(argument), 1, kMaxShowFrames);
+    } else if (showing && argument == "--screenshot") {
+      options.screenshot = reader.ValueOf(argument);
+    } else if (showing && argument == "--click") {
+      options.clicks.push_back(ParseClick(reader.ValueOf(argument)));
     } else if (argument.size() > 1 && argument[0] == '-') {
       throw HostError("unknown option \"" + argument + "\" for " + command);
     } else {
@@ -92,7 +109,10 @@ Options ParseOptions(std::span<const std::string> arguments) {
 
   const std::size_t expected = processing ? 3 : 1;
   if (positional.size() != expected) {
-    const char* shape = processing ? "process PATH IN OUT" : generating ? "generate OUT" : "info PATH";
+    const char* shape = processing   ? "process PATH IN OUT"
+                        : generating ? "generate OUT"
+                        : showing    ? "show PATH"
+                                     : "info PATH";
     throw HostError(std::string("usage: orvane-host ") + shape + " (try: orvane-host --help)");
   }
   if (generating) {
@@ -118,7 +138,12 @@ const char* UsageText() noexcept {
          "      (latency compensated). VALUE is a plain value in the parameter's range or a text it\n"
          "      understands. --state loads a saved state first, --save-state saves it afterwards.\n"
          "  orvane-host generate OUT [--seconds S] [--rate HZ]\n"
-         "      writes a loud stereo test signal (peaks above full scale, 32-bit float)\n";
+         "      writes a loud stereo test signal (peaks above full scale, 32-bit float)\n"
+         "  orvane-host show PATH [--frames N] [--screenshot FILE.png] [--click X,Y ...]\n"
+         "      opens the plug-in's editor in a window of its own (X11; DISPLAY names the server) and\n"
+         "      hosts it until the window is closed. Each --click presses and releases the left button\n"
+         "      at X,Y (pixels of the window), in order, half a second apart; --frames quits N frames\n"
+         "      (60 a second) after them; --screenshot saves what the window shows at the end as PNG.\n";
 }
 
 } // namespace orvane::host

@@ -7,11 +7,17 @@
 
 namespace orvane::host {
 
-enum class Command { kHelp, kInfo, kProcess, kGenerate };
+enum class Command { kHelp, kInfo, kProcess, kGenerate, kShow };
 
 struct ParameterSetting {
   std::string name;
   std::string value;
+};
+
+// A click of `orvane-host show`, in pixels of the editor's window.
+struct ClickPoint {
+  int x = 0;
+  int y = 0;
 };
 
 struct Options {
@@ -26,7 +32,13 @@ struct Options {
   // generate: length and rate of the test signal
   double seconds = 4.0;
   int sampleRate = 48000;
+  // show: frames to run after the clicks (0: until the window is closed), the screenshot, the clicks
+  int frames = 0;
+  std::string screenshot;
+  std::vector<ClickPoint> clicks;
 };
+
+constexpr int kMaxShowFrames = 100000000;
 
 constexpr int kMaxBlockSize = 65536;
 

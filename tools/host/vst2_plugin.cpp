@@ -56,16 +56,16 @@ Vst2Plugin::~Vst2Plugin() {
   Dispatch(vst2::effClose);
 }
 
-vst2::IntPtr Vst2Plugin::HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*,
-                                      float) {
+vst2::IntPtr Vst2Plugin::HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                      void*, float) {
   Vst2Plugin* self =
       effect != nullptr && effect->resvd1 != 0 ? reinterpret_cast<Vst2Plugin*>(effect->resvd1) : creating;
   if (self == nullptr)
     return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
-  return self->Answer(opcode);
+  return self->Answer(opcode, index, value);
 }
 
-vst2::IntPtr Vst2Plugin::Answer(vst2::Int32 opcode) {
+vst2::IntPtr Vst2Plugin::Answer(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value) {
   {
     const std::lock_guard<std::mutex> lock(opcodesMutex_);
     opcodes_.push_back(opcode);
@@ -77,6 +77,11 @@ vst2::IntPtr Vst2Plugin::Answer(vst2::Int32 opcode) {
     return static_cast<vst2::IntPtr>(sampleRate_);
   case vst2::audioMasterGetBlockSize:
     return maxBlockSize_;
+  case vst2::audioMasterSizeWindow:
+    return sizeWindow && index >= 1 && index <= 32767 && value >= 1 && value <= 32767 &&
+                   sizeWindow(index, static_cast<int>(value))
+               ? 1
+               : 0;
   default:
     return 0;
   }

@@ -5,6 +5,7 @@
 // Host thread only, except Process, which is what a host's audio thread does.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -61,10 +62,14 @@ public:
   // Every opcode the effect sent to the host callback so far, in order (audioMasterVersion first).
   std::vector<vst2::Int32> HostOpcodes() const;
 
+  // The effect asks for an editor window of width x height pixels (audioMasterSizeWindow); true when the
+  // host resized it. Host thread; without it the request is refused.
+  std::function<bool(int width, int height)> sizeWindow;
+
 private:
   static vst2::IntPtr HostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
                                    void* ptr, float opt);
-  vst2::IntPtr Answer(vst2::Int32 opcode);
+  vst2::IntPtr Answer(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value);
   std::vector<std::uint8_t> SaveStateOrEmpty() const;
 
   vst2::AEffect* effect_ = nullptr;

@@ -23,6 +23,8 @@ public:
   std::vector<std::uint8_t> SaveState() override;
   void LoadState(std::span<const std::uint8_t> bytes) override;
 
+  Vst3Plugin& Plugin() noexcept { return *plugin_; }
+
 private:
   Vst3Module module_;
   Vst3ClassInfo class_;

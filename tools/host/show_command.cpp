@@ -1,0 +1,116 @@
+#include "tools/host/show_command.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <poll.h>
+
+#include "tools/host/editor_host.h"
+#include "tools/host/host_error.h"
+#include "tools/host/interrupt.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/host/x11_host_window.h"
+
+namespace orvane::host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFrameTime = std::chrono::microseconds(16667);
+// A host prepares its plug-ins before their editors open: this rate and largest block.
+constexpr double kSampleRate = 48000.0;
+constexpr int kMaxBlock = 512;
+// A plug-in that answers no size still gets a window.
+constexpr EditorSize kFallbackSize{400, 300};
+// Server times of the clicks we send: a clock of our own that moves with the frames.
+constexpr unsigned long kClickClockStartMs = 1000;
+constexpr unsigned long kClickClockMsPerFrame = 16;
+
+void CheckScreenshotPath(const std::string& path) {
+  if (path.empty())
+    return;
+  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+  if (!std::filesystem::is_directory(folder))
+    throw HostError(path + ": no such folder for the screenshot");
+}
+
+// Waits for input on the window, the editor's descriptors, or until `until`; then hands out what is
+// readable.
+void WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_point until) {
+  std::vector<pollfd> fds{{window.Fd(), POLLIN, 0}};
+  for (int fd : editor.Descriptors())
+    fds.push_back({fd, POLLIN, 0});
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+  poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait)));
+  for (std::size_t i = 1; i < fds.size(); ++i)
+    if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+      editor.Readable(fds[i].fd);
+}
+
+// The host's loop: frames, the clicks between them, until the show ends.
+void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor) {
+  const int clicks = static_cast<int>(options.clicks.size());
+  const int clicksDone = clicks == 0 ? 0 : kFramesBeforeClicks + kFramesBetweenClicks * clicks;
+  const long lastFrame = options.frames > 0 ? clicksDone + options.frames : -1;
+  InterruptCatcher interruptible;
+  long frame = 0;
+  Clock::time_point next = Clock::now() + kFrameTime;
+  for (;;) {
+    InterruptCatcher::ThrowIfInterrupted();
+    WaitAndDispatch(window, editor, next);
+    if (!window.HandleEvents())
+      return;
+    if (Clock::now() < next)
+      continue;
+    editor.Tick();
+    ++frame;
+    // A slow frame does not make the next ones come in a burst.
+    next = std::max(next + kFrameTime, Clock::now());
+    const long sinceFirstClick = frame - kFramesBeforeClicks;
+    if (sinceFirstClick >= 0 && sinceFirstClick % kFramesBetweenClicks == 0 &&
+        sinceFirstClick / kFramesBetweenClicks < clicks) {
+      const ClickPoint& click = options.clicks[static_cast<std::size_t>(sinceFirstClick / kFramesBetweenClicks)];
+      window.Click(window.EditorWindow(), click.x, click.y,
+                   kClickClockStartMs + static_cast<unsigned long>(frame) * kClickClockMsPerFrame);
+    }
+    if (frame == lastFrame)
+      return;
+  }
+}
+
+} // namespace
+
+void RunShow(const Options& options) {
+  CheckScreenshotPath(options.screenshot);
+  const std::unique_ptr<PluginInstance> plugin = OpenPlugin(options.plugin);
+  plugin->Start(kSampleRate, kMaxBlock);
+  const std::unique_ptr<EditorHost> editor = MakeEditorHost(*plugin);
+  EditorSize size = editor->Size();
+  if (size.width <= 0 || size.height <= 0)
+    size = kFallbackSize;
+  X11HostWindow window("orvane-host: " + std::filesystem::path(options.plugin).filename().string(), size.width,
+                       size.height);
+  editor->resize = [&window](int width, int height) {
+    window.Resize(width, height);
+    return true;
+  };
+  window.Show();
+  editor->Open(window.Id());
+  try {
+    window.EmbedNotify(window.EditorWindow());
+    RunFrames(options, window, *editor);
+    if (!options.screenshot.empty() && !window.Lost())
+      window.WriteScreenshot(window.EditorWindow(), options.screenshot);
+  } catch (...) {
+    editor->Close();
+    throw;
+  }
+  // The editor closes while our window, its parent, still exists.
+  editor->Close();
+  if (window.Lost())
+    throw HostError("the X server went away");
+}
+
+} // namespace orvane::host
