@@ -159,11 +159,12 @@ TEST_F(PopupTest, ASelectionWithoutAValidIndexChangesNothing) {
 TEST_F(PopupTest, MenuOpensAtTheMouseDownPoint) {
   struct RecordingMenus : iplug::igraphics::MenuPresenter {
     float x = 0.f, y = 0.f;
-    int ChooseItem(const PopupMenu&, float atX, float atY) override {
+    void ShowMenu(const PopupMenu&, float atX, float atY, iplug::igraphics::MenuDone done) override {
       x = atX;
       y = atY;
-      return -1;
+      done(-1);
     }
+    void CloseMenu() override {}
   } menus;
   auto services = platform.Services();
   services.menus = &menus;
