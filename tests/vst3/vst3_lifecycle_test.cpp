@@ -4,7 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "tests/plug/fake_graphics.h"
+#include "framework/graphics/graphics_hooks.h"
+#include "framework/graphics/igraphics.h"
 #include "tests/vst3/test_vst3_plugin.h"
 
 namespace {
@@ -146,20 +147,36 @@ TEST(Vst3Lifecycle, EditsFromTheEditorReachTheHostHooks) {
 
 namespace {
 
+// A control of the editor that counts the values it is given.
+class ValueProbe final : public iplug::igraphics::IControl {
+public:
+  using IControl::IControl;
+  void SetValue(double value, int valIdx) override {
+    ++given;
+    IControl::SetValue(value, valIdx);
+  }
+  void Draw(iplug::igraphics::IGraphics&) override {}
+  int given = 0;
+};
+
 TEST(Vst3Lifecycle, HostChangesReachTheOpenEditorAtItsNextFrame) {
   TestVst3Plugin plugin;
-  plugin.makeGraphicsFunc = [] { return new iplug::igraphics::IGraphics; };
-  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(tes::test::FakeGraphicsHooks::Make());
-  ASSERT_NE(graphics, nullptr);
+  ValueProbe* probe = nullptr;
+  plugin.makeGraphicsFunc = [&plugin] { return new iplug::igraphics::IGraphics(&plugin, 100, 100); };
+  plugin.layoutFunc = [&probe](iplug::igraphics::IGraphics* g) {
+    probe = static_cast<ValueProbe*>(g->AttachControl(new ValueProbe(iplug::igraphics::Rect{0, 0, 10, 10}, 1)));
+  };
+  ASSERT_NE(plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks()), nullptr);
   plugin.SetupProcessing(48000.0, 64);
-  graphics->events.clear();
+  probe->given = 0;
   plugin.ClearEvents();
   const iplug::ParamChange changes[] = {{1, 0.75}};
   plugin.Process(nullptr, 0, nullptr, 0, 0, changes);
-  EXPECT_TRUE(graphics->events.empty()); // the audio thread never touches the editor
+  EXPECT_EQ(probe->given, 0); // the audio thread never touches the editor
   EXPECT_EQ(plugin.CountOf(Kind::kChangeUI), 0);
   plugin.RunFrameStart();
-  EXPECT_EQ(graphics->events, (std::vector<std::string>{"controls 1=0.750000"}));
+  EXPECT_EQ(probe->given, 1);
+  EXPECT_DOUBLE_EQ(probe->GetValue(), 0.75);
   ASSERT_EQ(plugin.CountOf(Kind::kChangeUI), 1);
   EXPECT_EQ(plugin.EventAt(plugin.EventCount() - 1).source, static_cast<int>(iplug::ParamSource::kHost));
   plugin.Terminate();
