@@ -155,7 +155,7 @@ TEST_F(ShowCommandTest, FailuresAreOneLineAndAnExitStatus) {
     const char* message;
   } cases[] = {
       {{"show", WINDOW_TEST_VST2_MODULE, "--frames", "2"}, ":65000", "cannot connect to the X server"},
-      {{"show", WINDOW_TEST_VST3_BUNDLE, "--screenshot", "/no/such/folder/shot.png"}, nullptr, "no such folder"},
+      {{"show", WINDOW_TEST_VST3_BUNDLE, "--screenshot", "/no/such/folder/shot.png"}, nullptr, "/no/such/folder"},
       {{"show", WINDOW_TEST_VST3_BUNDLE, "--click", "12"}, nullptr, "--click needs X,Y"},
       {{"show", WINDOW_TEST_VST3_BUNDLE, "--frames", "0"}, nullptr, "--frames needs a number"},
       {{"show"}, nullptr, "usage: orvane-host show PATH"},

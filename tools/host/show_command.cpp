@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include "tools/host/host_error.h"
 #include "tools/host/interrupt.h"
 #include "tools/host/plugin_instance.h"
+#include "tools/host/replacing_file.h"
 #include "tools/host/x11_host_window.h"
 
 namespace orvane::host {
@@ -27,14 +29,6 @@ constexpr EditorSize kFallbackSize{400, 300};
 // Server times of the clicks we send: a clock of our own that moves with the frames.
 constexpr unsigned long kClickClockStartMs = 1000;
 constexpr unsigned long kClickClockMsPerFrame = 16;
-
-void CheckScreenshotPath(const std::string& path) {
-  if (path.empty())
-    return;
-  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-  if (!std::filesystem::is_directory(folder))
-    throw HostError(path + ": no such folder for the screenshot");
-}
 
 // Waits for input on the window, the editor's descriptors, or until `until`; then hands out what is
 // readable.
@@ -83,7 +77,10 @@ void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor
 } // namespace
 
 void RunShow(const Options& options) {
-  CheckScreenshotPath(options.screenshot);
+  // The screenshot's place is checked before anything opens; it is written only at the end.
+  std::optional<ReplacingFile> screenshot;
+  if (!options.screenshot.empty())
+    screenshot.emplace(options.screenshot);
   const std::unique_ptr<PluginInstance> plugin = OpenPlugin(options.plugin);
   plugin->Start(kSampleRate, kMaxBlock);
   const std::unique_ptr<EditorHost> editor = MakeEditorHost(*plugin);
@@ -101,8 +98,8 @@ void RunShow(const Options& options) {
   try {
     window.EmbedNotify(window.EditorWindow());
     RunFrames(options, window, *editor);
-    if (!options.screenshot.empty() && !window.Lost())
-      window.WriteScreenshot(window.EditorWindow(), options.screenshot);
+    if (screenshot && !window.Lost())
+      window.WriteScreenshot(window.EditorWindow(), *screenshot);
   } catch (...) {
     editor->Close();
     throw;
@@ -111,6 +108,10 @@ void RunShow(const Options& options) {
   editor->Close();
   if (window.Lost())
     throw HostError("the X server went away");
+  if (screenshot) {
+    screenshot->Finish();
+    screenshot->Commit();
+  }
 }
 
 } // namespace orvane::host

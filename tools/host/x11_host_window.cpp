@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/host/host_error.h"
+#include "tools/host/replacing_file.h"
 
 namespace orvane::host {
 namespace {
@@ -150,7 +151,15 @@ void X11HostWindow::Click(unsigned long editor, int x, int y, unsigned long time
   XFlush(display);
 }
 
-void X11HostWindow::WriteScreenshot(unsigned long editor, const std::string& path) const {
+namespace {
+
+cairo_status_t WritePngBytes(void* file, const unsigned char* bytes, unsigned int size) {
+  return static_cast<ReplacingFile*>(file)->WriteAll(bytes, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+} // namespace
+
+void X11HostWindow::WriteScreenshot(unsigned long editor, ReplacingFile& file) const {
   XWindowAttributes attributes{};
   if (Lost() || editor == 0 || !XGetWindowAttributes(display, editor, &attributes))
     throw HostError("no editor window to take a screenshot of");
@@ -174,10 +183,11 @@ void X11HostWindow::WriteScreenshot(unsigned long editor, const std::string& pat
   }
   XDestroyImage(image);
   cairo_surface_mark_dirty(png);
-  const cairo_status_t written = cairo_surface_write_to_png(png, path.c_str());
+  const cairo_status_t written = cairo_surface_write_to_png_stream(png, WritePngBytes, &file);
   cairo_surface_destroy(png);
-  if (written != CAIRO_STATUS_SUCCESS)
-    throw HostError(path + ": cannot write the screenshot");
+  if (written != CAIRO_STATUS_SUCCESS && written != CAIRO_STATUS_WRITE_ERROR)
+    throw HostError(file.Path().string() + ": cannot make the screenshot");
+  // A write error is the file's own, which Finish reports.
 }
 
 } // namespace orvane::host

@@ -10,6 +10,8 @@ typedef struct _XDisplay Display;
 
 namespace orvane::host {
 
+class ReplacingFile;
+
 // Tells `child` that `embedder` embedded it (the embedding protocol's notification), as embedding hosts do.
 void SendEmbeddedNotify(Display* display, unsigned long child, unsigned long embedder);
 
@@ -37,8 +39,9 @@ public:
   // Moves the pointer to (x, y) of the editor's window, presses and releases the left button there, at
   // server time `timeMs`.
   void Click(unsigned long editor, int x, int y, unsigned long timeMs) const;
-  // What the editor's window shows, as PNG. Throws HostError when it cannot be read or written.
-  void WriteScreenshot(unsigned long editor, const std::string& path) const;
+  // What the editor's window shows, as PNG into `file` (the caller finishes and commits it). Throws HostError
+  // when it cannot be read or written.
+  void WriteScreenshot(unsigned long editor, ReplacingFile& file) const;
 
 private:
   Display* display = nullptr;
