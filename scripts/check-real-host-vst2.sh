@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a real host accepts the VST2 plug-in: Ardour's VST2 scanner (Debian package `ardour`) must load
 # it and print "Found Plugin: '....' Orvane", and its cache entry must show the unique ID 'Orvn', 2 inputs,
-# 2 outputs and processReplacing. The scanner's exit status says nothing, so only its output and cache count.
+# 2 outputs, processReplacing and an editor (hosts open only editors they were told of). The scanner's exit
+# status says nothing, so only its output and cache count.
 # The scanner prints the ID's four bytes in memory order: 'Orvn' (0x4F72766E, first character in the most
 # significant byte, as IDs are written) shows as 'nvrO' on this little-endian machine.
 # Then Ardour itself (ardour7-lua, no audio device) makes a session with the plug-in on a stereo track,
@@ -53,7 +54,8 @@ echo "$xml" | grep -q 'id="1332901486" name="Orvane"' || fail "the cache holds n
 echo "$xml" | grep -Eq 'n-inputs="2"|n_inputs="2"' || fail "the cache does not show 2 inputs"
 echo "$xml" | grep -Eq 'n-outputs="2"|n_outputs="2"' || fail "the cache does not show 2 outputs"
 echo "$xml" | grep -q 'can_process_replace="1"' || fail "the cache does not show can_process_replace=\"1\""
-echo "check-real-host-vst2: Ardour's VST2 scanner accepts $plugin (2 in, 2 out, replacing)"
+echo "$xml" | grep -q 'has_editor="1"' || fail "the cache does not show has_editor=\"1\""
+echo "check-real-host-vst2: Ardour's VST2 scanner accepts $plugin (2 in, 2 out, replacing, with an editor)"
 
 lua_host=$(command -v ardour7-lua || true)
 [ -n "$lua_host" ] || fail "ardour7-lua not found (Debian package ardour)"

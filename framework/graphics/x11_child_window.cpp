@@ -5,10 +5,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace iplug::igraphics {
@@ -24,6 +24,21 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
 
 int ClampSide(int pixels) noexcept { return std::clamp(pixels, 1, 32767); }
 
+// Cairo's ARGB32 pixels are 32-bit words in the machine's byte order, red in bits 16-23: what a true-colour
+// visual of depth 24 or 32 with these masks takes in a 32-bit image.
+bool TakesCairoPixels(Display* display, const XWindowAttributes& parent) {
+  const Visual* visual = parent.visual;
+  if (visual == nullptr || visual->c_class != TrueColor || (parent.depth != 24 && parent.depth != 32) ||
+      visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+    return false;
+  XImage* probe =
+      XCreateImage(display, parent.visual, static_cast<unsigned>(parent.depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  const bool fits = probe != nullptr && probe->bits_per_pixel == 32;
+  if (probe != nullptr)
+    XDestroyImage(probe);
+  return fits;
+}
+
 } // namespace
 
 X11ChildWindow::X11ChildWindow(X11Connection& connection, unsigned long parent, int width, int height)
@@ -34,7 +49,10 @@ X11ChildWindow::X11ChildWindow(X11Connection& connection, unsigned long parent, 
   XWindowAttributes parentAttributes{};
   if (parent == 0 || !XGetWindowAttributes(display, parent, &parentAttributes) || connection.Errors() != errorsBefore)
     throw std::runtime_error("the host's parent window does not exist");
+  if (!TakesCairoPixels(display, parentAttributes))
+    throw std::runtime_error("the host's window has a colour format the editor cannot draw in");
   mVisual = parentAttributes.visual;
+  mDepth = parentAttributes.depth;
 
   XSetWindowAttributes attributes{};
   attributes.event_mask = kEventMask;
@@ -55,17 +73,16 @@ X11ChildWindow::X11ChildWindow(X11Connection& connection, unsigned long parent, 
     XSync(display, False);
     throw std::runtime_error("cannot create the editor window in the host's window");
   }
-  mSurface = cairo_xlib_surface_create(display, mWindow, static_cast<Visual*>(mVisual), mWidth, mHeight);
+  mContext = XCreateGC(display, mWindow, 0, nullptr);
 }
 
 X11ChildWindow::~X11ChildWindow() {
   X11ErrorScope scope;
-  // Cairo flushes to the server when its surface goes, and waits forever on a connection that is gone: then
-  // its small object is left behind rather than the host hanging.
+  Display* display = mConnection.Get();
+  // Frees Xlib's own record too; on a connection that is gone it sends nothing and waits for nothing.
+  XFreeGC(display, static_cast<GC>(mContext));
   if (mConnection.Lost())
     return;
-  cairo_surface_destroy(mSurface);
-  Display* display = mConnection.Get();
   if (!mDestroyed)
     XDestroyWindow(display, mWindow);
   for (unsigned long cursor : {mArrowCursor, mIBeamCursor, mHandCursor, mBlankCursor})
@@ -85,20 +102,37 @@ void X11ChildWindow::Resize(int width, int height) {
     return;
   X11ErrorScope scope;
   XResizeWindow(mConnection.Get(), mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  cairo_xlib_surface_set_size(mSurface, width, height);
 }
 
+// The pixels go to the server as a plain image: nothing of ours waits for the server's answer, so a server that
+// goes away cannot hold up the host's thread.
 void X11ChildWindow::Present(cairo_surface_t* image) {
   if (!image || !mMapped || mDestroyed || mConnection.Lost())
     return;
+  if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+    return;
+  cairo_surface_flush(image);
+  const int imageWidth = cairo_image_surface_get_width(image);
+  const int imageHeight = cairo_image_surface_get_height(image);
+  const int width = std::min(imageWidth, mWidth);
+  const int height = std::min(imageHeight, mHeight);
+  if (width <= 0 || height <= 0)
+    return;
   X11ErrorScope scope;
-  cairo_t* context = cairo_create(mSurface);
-  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(context, image, 0, 0);
-  cairo_paint(context);
-  cairo_destroy(context);
-  cairo_surface_flush(mSurface);
-  XFlush(mConnection.Get());
+  Display* display = mConnection.Get();
+  XImage* frame =
+      XCreateImage(display, static_cast<Visual*>(mVisual), static_cast<unsigned>(mDepth), ZPixmap, 0,
+                   reinterpret_cast<char*>(cairo_image_surface_get_data(image)), static_cast<unsigned>(imageWidth),
+                   static_cast<unsigned>(imageHeight), 32, cairo_image_surface_get_stride(image));
+  if (frame == nullptr)
+    return;
+  frame->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst; // Xlib swaps if need be
+  XPutImage(display, mWindow, static_cast<GC>(mContext), frame, 0, 0, 0, 0, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+  frame->data = nullptr; // Cairo's
+  XDestroyImage(frame);
+  XFlush(display);
 }
 
 bool X11ChildWindow::HandleEvent(const XEvent& event) {

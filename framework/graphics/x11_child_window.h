@@ -12,7 +12,8 @@ class X11Connection;
 // The editor's X11 window inside the host's window, as embedding hosts expect it: created directly in the
 // parent, announcing the embedding protocol (version 0, not mapped), mapped when the host says it embedded
 // it or, failing that, by MapUnlessEmbedded. It shows images that are drawn elsewhere, and the pointer
-// shapes. All calls on the UI thread, each inside its own error scope. The connection must outlive it.
+// shapes. All calls on the UI thread, each inside its own error scope. The connection must outlive it. The
+// parent's visual must take Cairo's pixels as they are (true colour, depth 24 or 32, 8 bits a channel).
 class X11ChildWindow final : public CursorDisplay {
 public:
   // Throws std::runtime_error when `parent` is no window of the connection's server.
@@ -48,7 +49,8 @@ private:
   X11Connection& mConnection;
   unsigned long mWindow = 0;
   void* mVisual = nullptr; // the parent's Visual
-  cairo_surface_t* mSurface = nullptr;
+  int mDepth = 0;
+  void* mContext = nullptr; // the GC that puts images
   unsigned long mEmbedAtom = 0;
   int mWidth = 0;
   int mHeight = 0;

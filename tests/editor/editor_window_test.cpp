@@ -209,8 +209,7 @@ TEST_F(EditorWindowTest, TheSizeAndScaleOfTheLastCloseComeBack) {
 // A server of its own, since this test kills it.
 TEST(EditorWindowServerTest, AServerThatGoesAwayEndsTheEditorQuietly) {
   tes::test::PrivateXServer server;
-  if (!server.Running())
-    GTEST_SKIP() << server.Why();
+  ORVANE_SKIP_WITHOUT_X_SERVER(server);
   server.Export();
   WindowTestDelegate delegate;
   HostWindow host;

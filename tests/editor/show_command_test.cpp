@@ -172,8 +172,7 @@ TEST_F(ShowCommandTest, FailuresAreOneLineAndAnExitStatus) {
 TEST(ShowCommandServerTest, AServerThatGoesAwayEndsTheShowWithAnError) {
   for (const char* module : kModules) {
     PrivateXServer server;
-    if (!server.Running())
-      GTEST_SKIP() << server.Why();
+    ORVANE_SKIP_WITHOUT_X_SERVER(server);
     server.Export();
     const fs::path log = fs::temp_directory_path() / ("orvane_show_gone_" + std::to_string(getpid()) + ".txt");
     const pid_t child = fork();

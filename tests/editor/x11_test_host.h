@@ -21,11 +21,10 @@ namespace tes::test {
 // The server every test of a window suite shares, started once per test program (each ctest test is a
 // program of its own). Tests skip when Xvfb is missing.
 PrivateXServer& SharedXServer();
-#define ORVANE_NEEDS_X_SERVER()                           \
-  do {                                                    \
-    if (!::tes::test::SharedXServer().Running())          \
-      GTEST_SKIP() << ::tes::test::SharedXServer().Why(); \
-    ::tes::test::SharedXServer().Export();                \
+#define ORVANE_NEEDS_X_SERVER()                                 \
+  do {                                                          \
+    ORVANE_SKIP_WITHOUT_X_SERVER(::tes::test::SharedXServer()); \
+    ::tes::test::SharedXServer().Export();                      \
   } while (false)
 
 // A top-level window on the test's own connection. The connection survives a server that goes away (it

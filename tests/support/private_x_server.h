@@ -1,8 +1,21 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <sys/types.h>
+
+// Window tests skip without Xvfb; where ORVANE_REQUIRE_X_SERVER is set (CI), they fail instead.
+#define ORVANE_SKIP_WITHOUT_X_SERVER(server)                 \
+  do {                                                       \
+    if (!(server).Running()) {                               \
+      if (std::getenv("ORVANE_REQUIRE_X_SERVER") != nullptr) \
+        GTEST_FAIL() << "no X server: " << (server).Why();   \
+      GTEST_SKIP() << (server).Why();                        \
+    }                                                        \
+  } while (false)
 
 namespace tes::test {
 

@@ -24,8 +24,7 @@ using Plugin = tes::test::WindowTestPlugin<iplug::IPlugVST3>;
 // parameters. Under ThreadSanitizer this must be free of data races; no update may reach a closed editor.
 TEST(EditorWindowThreads, OpeningAndClosingWhileTheHostProcessesAndPosts) {
   tes::test::PrivateXServer server;
-  if (!server.Running())
-    GTEST_SKIP() << server.Why();
+  ORVANE_SKIP_WITHOUT_X_SERVER(server);
   server.Export();
   tes::test::HostWindow host;
   Plugin plugin;
