@@ -60,10 +60,16 @@ TEST(EditorWindowThreads, OpeningAndClosingWhileTheHostProcessesAndPosts) {
     std::string error;
     std::unique_ptr<EditorWindow> window = EditorWindow::Open(plugin, host.Id(), error);
     ASSERT_TRUE(window) << error;
-    for (int frame = 0; frame < 5; ++frame) {
+    // Frames until an update that the control thread posted meanwhile has run in this opening (it posts
+    // without pause, but a loaded machine may keep it waiting); at most a bound that no machine needs.
+    const int updatesBefore = updatesRun.load(std::memory_order_relaxed);
+    for (int frame = 0; frame < 5 || (updatesRun.load(std::memory_order_relaxed) == updatesBefore && frame < 100000);
+         ++frame) {
       window->HandleEvents();
       window->Frame();
+      std::this_thread::yield();
     }
+    EXPECT_GT(updatesRun.load(std::memory_order_relaxed), updatesBefore);
     window.reset();
     EXPECT_EQ(plugin.Graphics(), nullptr);
   }
