@@ -16,7 +16,6 @@ constexpr double kNcb = kNbb;
 constexpr double kNc = 1.0;
 constexpr double kAw = 29.9810009;
 constexpr double kCz = 1.317326989131661;
-constexpr double kCzInverse = 0.759112967585343;
 constexpr std::array<double, 3> kAdaptation{1.021177769, 0.98630774, 0.933960497};
 
 constexpr Matrix kSrgbToXyz{{

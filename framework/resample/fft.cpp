@@ -32,10 +32,6 @@ Fft::Fft(int n) : size(n) {
   }
 }
 
-void Fft::Forward(double* re, double* im) const noexcept { Run(re, im, forwardSines); }
-
-void Fft::Inverse(double* re, double* im) const noexcept { Run(re, im, inverseSines); }
-
 ORVANE_SIMD_CLONES
 void Fft::Run(double* re, double* im, const std::vector<double>& sines) const noexcept {
   for (std::size_t p = 0; p < swapPairs.size(); p += 2) {
@@ -77,5 +73,10 @@ void Fft::Run(double* re, double* im, const std::vector<double>& sines) const no
     table += static_cast<std::size_t>(half);
   }
 }
+
+// Defined after Run: clang accepts a multiversioned function only when no call precedes its definition.
+void Fft::Forward(double* re, double* im) const noexcept { Run(re, im, forwardSines); }
+
+void Fft::Inverse(double* re, double* im) const noexcept { Run(re, im, inverseSines); }
 
 } // namespace r8b::detail

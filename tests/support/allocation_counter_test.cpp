@@ -10,10 +10,15 @@ namespace {
 
 using tes::test::AllocationGuard;
 
+// Clang may drop a new/delete pair whose memory nobody reads; handing the pointer to opaque code keeps it.
+void Escape(const void* pointer) { asm volatile("" : : "g"(pointer) : "memory"); }
+
 TEST(AllocationGuard, CountsThisThreadsAllocations) {
   AllocationGuard guard;
   auto a = std::make_unique<int>(1);
   std::vector<double> v(16);
+  Escape(a.get());
+  Escape(v.data());
   EXPECT_EQ(guard.Count(), 2u);
 }
 
@@ -28,10 +33,12 @@ TEST(AllocationGuard, IgnoresOtherThreads) {
 TEST(AllocationGuard, NestedGuardsCountIndependently) {
   AllocationGuard outer;
   auto a = std::make_unique<int>(1);
+  Escape(a.get());
   {
     AllocationGuard inner;
     EXPECT_EQ(inner.Count(), 0u);
     auto b = std::make_unique<int>(2);
+    Escape(b.get());
     EXPECT_EQ(inner.Count(), 1u);
   }
   EXPECT_EQ(outer.Count(), 2u);
