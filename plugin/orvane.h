@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "dsp/delay.h"
 #include "dsp/gain.h"
 #include "dsp/halcyon.h"
@@ -81,10 +79,6 @@ public:
   // host or UI thread: model `modelIndex`'s latency with the rate it was built for, read together; nothing for
   // an index without a model.
   std::optional<ModelLatency> LatencyOfModel(int modelIndex);
-
-  // host thread: stores every parameter named in `automation` (clamped, nobody told). Throws the JSON
-  // library's type error for a named value that is not a number; the parameters before it keep their values.
-  void ApplyAutomationJson(const nlohmann::json& automation);
 
   OrvaneEditor& Editor() noexcept { return editor; }
   PluginSettings& Settings() noexcept { return settings; }

@@ -115,22 +115,4 @@ void Orvane::OnParamChangeUI(int paramIdx, iplug::ParamSource /*source*/) {
   ShowOutputScopeRange(std::pow(10.0, (outputLevelDb + 1.0) * 0.05)); // 1 dB of headroom above the output level
 }
 
-void Orvane::ApplyAutomationJson(const nlohmann::json& automation) {
-  if (!automation.is_object()) {
-    return;
-  }
-  for (int k = 0; k < NParams(); ++k) {
-    iplug::IParam* param = GetParam(k);
-    const auto member = automation.find(param->Name());
-    if (member == automation.end()) {
-      continue;
-    }
-    if (!member->is_number()) {
-      throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") + member->type_name(),
-                                               &*member);
-    }
-    param->Set(member->get<double>());
-  }
-}
-
 } // namespace tes

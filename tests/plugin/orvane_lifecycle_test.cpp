@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "allocation_counter.h"
 #include "orvane_test_host.h"
@@ -143,23 +142,6 @@ TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
   std::fill(right.begin(), right.end(), 0.5);
   binding::Process(plugin, io, io, 256);
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 1024);
-}
-
-TEST(OrvaneLifecycle, AutomationJsonStoresNamedValuesClamped) {
-  Orvane plugin;
-  plugin.ApplyAutomationJson(nlohmann::json{{"drive", 30}, {"unknown", 1}, {"Hal:saturate", 12.5}});
-  EXPECT_EQ(plugin.ParamAt(kParamDrive)->Value(), 20.0);
-  EXPECT_EQ(plugin.ParamAt(kParamSaturate)->Value(), 12.5);
-  EXPECT_EQ(plugin.ParamAt(kParamThreshold)->Value(), -1.0);
-
-  plugin.ApplyAutomationJson(nlohmann::json::array({1, 2}));
-  EXPECT_EQ(plugin.ParamAt(kParamDrive)->Value(), 20.0);
-
-  EXPECT_THROW(plugin.ApplyAutomationJson(nlohmann::json{{"drive", 3}, {"threshold", "x"}, {"normalize", -4}}),
-               nlohmann::json::type_error);
-  EXPECT_EQ(plugin.ParamAt(kParamDrive)->Value(), 3.0);      // before the bad member, in index order
-  EXPECT_EQ(plugin.ParamAt(kParamNormalize)->Value(), -1.0); // after it
-  EXPECT_THROW(plugin.ApplyAutomationJson(nlohmann::json{{"drive", true}}), nlohmann::json::type_error);
 }
 
 TEST(OrvaneLifecycle, ResetSendsEveryParameterToTheNewUnits) {
