@@ -1,12 +1,12 @@
 #include "plugin/vst3_factory_entry.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string_view>
 
+#include "framework/text/fixed_text.h"
 #include "framework/vst3/abi/component.h"
 #include "framework/vst3/plugin_factory.h"
 #include "framework/vst3/vst3_adapter.h"
@@ -18,12 +18,6 @@ namespace tes::vst3 {
 using namespace Steinberg;
 
 namespace {
-
-template <std::size_t N>
-void CopyText(char8 (&field)[N], std::string_view text) noexcept {
-  std::fill(field, field + N, '\0');
-  std::copy_n(text.data(), std::min(text.size(), N - 1), field);
-}
 
 void PutFourCharCode(uint8* target, std::int32_t code) noexcept {
   for (int i = 0; i < 4; ++i)
@@ -66,10 +60,10 @@ InterfaceId OrvaneClassId() noexcept {
 
 PFactoryInfo OrvaneFactoryInfo() noexcept {
   PFactoryInfo info{};
-  CopyText(info.vendor, "Tessaro");
+  iplug::CopyToFixed(info.vendor, "Tessaro");
   // The maker has published no web or e-mail address: hosts show empty fields rather than a made-up one.
-  CopyText(info.url, "");
-  CopyText(info.email, "");
+  iplug::CopyToFixed(info.url, "");
+  iplug::CopyToFixed(info.email, "");
   info.flags = PFactoryInfo::kUnicode;
   return info;
 }
@@ -78,13 +72,13 @@ PClassInfo2 MakeClassInfo(const InterfaceId& classId) noexcept {
   PClassInfo2 info{};
   std::memcpy(info.cid, classId.data(), sizeof(info.cid));
   info.cardinality = kManyInstances;
-  CopyText(info.category, "Audio Module Class");
-  CopyText(info.name, "Orvane");
+  iplug::CopyToFixed(info.category, "Audio Module Class");
+  iplug::CopyToFixed(info.name, "Orvane");
   info.classFlags = Vst::kSimpleModeSupported;
-  CopyText(info.subCategories, "Fx");
-  CopyText(info.vendor, "");
-  CopyText(info.version, "1.0.1");
-  CopyText(info.sdkVersion, "VST 3.7.4");
+  iplug::CopyToFixed(info.subCategories, "Fx");
+  iplug::CopyToFixed(info.vendor, "");
+  iplug::CopyToFixed(info.version, "1.0.1");
+  iplug::CopyToFixed(info.sdkVersion, "VST 3.7.4");
   return info;
 }
 

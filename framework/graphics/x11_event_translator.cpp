@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "framework/text/utf8.h"
+
 namespace iplug::igraphics {
 namespace {
 
@@ -31,21 +33,7 @@ MouseModifiers ButtonModifiers(const XButtonEvent& button) noexcept {
 
 std::string Utf8(unsigned long codePoint) {
   std::string text;
-  if (codePoint < 0x80) {
-    text += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    text += static_cast<char>(0xC0 | (codePoint >> 6));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    text += static_cast<char>(0xE0 | (codePoint >> 12));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (codePoint >> 18));
-    text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
+  AppendUtf8(text, static_cast<char32_t>(codePoint));
   return text;
 }
 

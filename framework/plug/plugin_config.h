@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/text/four_char_code.h"
+
 namespace iplug {
 
 // The identity and configuration a plug-in hands to the framework's bases at construction.
@@ -32,13 +34,5 @@ struct PluginConfig {
   bool hostResize = false;
   std::string bundleId;
 };
-
-// A four-character code as a big-endian constant: FourCharCode("Orvn").
-constexpr std::int32_t FourCharCode(const char (&code)[5]) noexcept {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-                                   static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])));
-}
 
 } // namespace iplug

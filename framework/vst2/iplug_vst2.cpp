@@ -8,6 +8,7 @@
 #include "framework/plug/audio_callback_scope.h"
 #include "framework/plug/clean_samples.h"
 #include "framework/plug/flush_denormals_scope.h"
+#include "framework/text/fixed_text.h"
 #include "framework/vst2/vst2_editor.h"
 #include "framework/vst2/vst2_effect_entries.h"
 
@@ -206,7 +207,7 @@ const char* IPlugVST2::ProgramName(int index) const noexcept {
 
 void IPlugVST2::SetCurrentProgramName(const char* name) {
   if (PresetSlot* slot = PresetAt(currentProgram); slot != nullptr && name != nullptr)
-    slot->name.assign(name, strnlen(name, vst2::kMaxProgNameLen - 1));
+    slot->name.assign(ReadFixed(name, vst2::kMaxProgNameLen - 1));
 }
 
 const ByteChunk& IPlugVST2::GetChunk() {

@@ -24,7 +24,7 @@ class IPlugVST2 : public IPlugAPIBase, public IPlugProcessor {
 public:
   // The framework's chunk header: this marker, then the plug-in's version, as two 32-bit integers in the
   // machine's byte order, before the plug-in's own state.
-  static constexpr std::int32_t kChunkMarker = vst2::FourCharCode('C', 'h', 'n', 'k');
+  static constexpr std::int32_t kChunkMarker = FourCharCode("Chnk");
   static constexpr int kChunkHeaderSize = 8;
   // A chunk from the host larger than this is refused rather than copied.
   static constexpr std::intptr_t kMaxChunkSize = 64 * 1024 * 1024;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/text/four_char_code.h"
+
 namespace vst2 {
 
 using Int32 = std::int32_t;
@@ -180,14 +182,6 @@ struct ParameterPropertiesHead {
   Int32 flags;              // which optional fields are valid; 0: none, the label alone
 };
 
-// Packs four characters big-endian, as unique IDs are written.
-constexpr Int32 FourCharCode(char a, char b, char c, char d) noexcept {
-  return static_cast<Int32>((static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |
-                            (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |
-                            (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |
-                            static_cast<std::uint32_t>(static_cast<unsigned char>(d)));
-}
-
 static_assert(sizeof(void*) == 8, "these declarations describe the 64-bit interface");
 static_assert(sizeof(AEffect) == 192 && alignof(AEffect) == 8);
 static_assert(offsetof(AEffect, magic) == 0);
@@ -215,7 +209,7 @@ static_assert(offsetof(AEffect, processDoubleReplacing) == 128);
 static_assert(offsetof(AEffect, future) == 136);
 static_assert(sizeof(ERect) == 8 && offsetof(ERect, left) == 2 && offsetof(ERect, bottom) == 4 &&
               offsetof(ERect, right) == 6);
-static_assert(FourCharCode('V', 's', 't', 'P') == kEffectMagic);
+static_assert(iplug::FourCharCode("VstP") == kEffectMagic);
 static_assert(sizeof(ParameterPropertiesHead) == 80 && offsetof(ParameterPropertiesHead, label) == 12 &&
               offsetof(ParameterPropertiesHead, flags) == 76);
 

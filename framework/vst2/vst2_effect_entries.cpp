@@ -5,14 +5,16 @@
 #include <optional>
 #include <string_view>
 
+#include "framework/text/fixed_text.h"
 #include "framework/vst2/iplug_vst2.h"
 #include "framework/vst2/vst2_editor.h"
-#include "framework/vst2/vst2_strings.h"
 
 namespace vst2 {
 namespace {
 
+using iplug::CopyToFixed;
 using iplug::IPlugVST2;
+using iplug::ReadFixed;
 
 // A host's canDo strings and typed values are short; read no further than this.
 constexpr std::size_t kMaxCanDoLength = 64;
@@ -25,7 +27,7 @@ constexpr std::array<std::string_view, 7> kRefusedCanDos{
 };
 
 IntPtr CanDo(const char* feature) noexcept {
-  const std::string_view text = ReadHostString(feature, kMaxCanDoLength);
+  const std::string_view text = ReadFixed(feature, kMaxCanDoLength);
   for (const std::string_view refused : kRefusedCanDos) {
     if (text == refused)
       return -1;
@@ -40,18 +42,18 @@ IntPtr ParamText(IPlugVST2& plugin, Int32 opcode, Int32 index, void* ptr) {
   if (text == nullptr)
     return 0;
   if (param == nullptr) {
-    CopyToHostBuffer(text, kMaxParamStrLen, "");
+    CopyToFixed(text, kMaxParamStrLen, "");
     return 0;
   }
   switch (opcode) {
   case effGetParamName:
-    CopyToHostBuffer(text, kMaxParamNameLen, param->Name());
+    CopyToFixed(text, kMaxParamNameLen, param->Name());
     break;
   case effGetParamLabel:
-    CopyToHostBuffer(text, kMaxParamStrLen, param->GetLabel());
+    CopyToFixed(text, kMaxParamStrLen, param->GetLabel());
     break;
   default:
-    CopyToHostBuffer(text, kMaxParamStrLen, param->GetDisplayText(param->Value()));
+    CopyToFixed(text, kMaxParamStrLen, param->GetDisplayText(param->Value()));
     break;
   }
   return 0;
@@ -63,7 +65,7 @@ IntPtr ParameterProperties(IPlugVST2& plugin, Int32 index, void* ptr) {
   if (param == nullptr || ptr == nullptr)
     return 0;
   ParameterPropertiesHead head{};
-  CopyToHostBuffer(head.label, kMaxLabelLen, param->Name());
+  CopyToFixed(head.label, kMaxLabelLen, param->Name());
   std::memcpy(ptr, &head, sizeof head);
   return 1;
 }
@@ -73,7 +75,7 @@ IntPtr StringToParameter(IPlugVST2& plugin, Int32 index, const char* text) {
   const iplug::IParam* param = plugin.ParamAt(index);
   if (param == nullptr || text == nullptr)
     return 0;
-  const std::optional<double> value = param->StringToValue(ReadHostString(text, kMaxTypedValueLength));
+  const std::optional<double> value = param->StringToValue(ReadFixed(text, kMaxTypedValueLength));
   if (!value)
     return 0;
   plugin.SetParameterFromHost(index, param->ToNormalized(*value));
@@ -104,12 +106,12 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
     plugin.SetCurrentProgramName(static_cast<const char*>(ptr));
     return 0;
   case effGetProgramName:
-    CopyToHostBuffer(static_cast<char*>(ptr), kMaxProgNameLen, plugin.ProgramName(plugin.CurrentProgram()));
+    CopyToFixed(static_cast<char*>(ptr), kMaxProgNameLen, plugin.ProgramName(plugin.CurrentProgram()));
     return 0;
   case effGetProgramNameIndexed:
     if (index < 0 || index >= plugin.ProgramCount() || ptr == nullptr)
       return 0;
-    CopyToHostBuffer(static_cast<char*>(ptr), kMaxProgNameLen, plugin.ProgramName(index));
+    CopyToFixed(static_cast<char*>(ptr), kMaxProgNameLen, plugin.ProgramName(index));
     return 1;
   case effGetParamLabel:
   case effGetParamDisplay:
@@ -144,13 +146,13 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetPlugCategory:
     return kPlugCategoryEffect;
   case effGetEffectName:
-    CopyToHostBuffer(static_cast<char*>(ptr), kMaxEffectNameLen, config.pluginName);
+    CopyToFixed(static_cast<char*>(ptr), kMaxEffectNameLen, config.pluginName);
     return 1;
   case effGetVendorString:
-    CopyToHostBuffer(static_cast<char*>(ptr), kMaxVendorStrLen, config.makerName);
+    CopyToFixed(static_cast<char*>(ptr), kMaxVendorStrLen, config.makerName);
     return 1;
   case effGetProductString:
-    CopyToHostBuffer(static_cast<char*>(ptr), kMaxProductStrLen, config.productName);
+    CopyToFixed(static_cast<char*>(ptr), kMaxProductStrLen, config.productName);
     return 1;
   case effGetVendorVersion:
     return IPlugVST2::HostVersion(config.vendorVersion);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "framework/text/fixed_text.h"
 #include "framework/vst3/abi/utf16.h"
 
 namespace Steinberg {
@@ -13,8 +14,7 @@ namespace {
 
 template <std::size_t N>
 void WideFromFixed(const char8 (&source)[N], char16 (&target)[N]) noexcept {
-  const std::string_view text(source, strnlen(source, N));
-  Utf8ToUtf16(text, target, N);
+  Utf8ToUtf16(iplug::ReadFixed(source), target, N);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/text/fixed_text.h"
 #include "framework/vst3/abi/component.h"
 #include "tools/host/host_error.h"
 #include "tools/host/memory_stream.h"
@@ -77,7 +78,7 @@ TEST(HostText, Utf16RoundTripAndFixedFields) {
   ToUtf16("much too long for it", field, 8);
   EXPECT_EQ(FromUtf16(field, 8), "much to");
   const char fixed[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_EQ(FromFixed(fixed, 4), "abcd");
+  EXPECT_EQ(iplug::ReadFixed(fixed, 4), "abcd");
 }
 
 TEST(Vst3ModulePath, FindsTheSharedObjectInsideABundle) {

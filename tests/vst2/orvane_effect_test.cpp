@@ -70,7 +70,7 @@ TEST_F(OrvaneEffect, IdentityAsHostsScanIt) {
   vst2::AEffect* effect = Create();
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(RecordingHost::Recorded().front().opcode, vst2::audioMasterVersion);
-  EXPECT_EQ(effect->uniqueID, vst2::FourCharCode('O', 'r', 'v', 'n'));
+  EXPECT_EQ(effect->uniqueID, iplug::FourCharCode("Orvn"));
   EXPECT_EQ(effect->version, 10001);
   EXPECT_EQ(effect->numParams, 6);
   EXPECT_EQ(effect->numInputs, 2);

@@ -1,5 +1,5 @@
 #pragma once
-// Text of the interface's fixed-size fields as std::string (UTF-8).
+// Text of the interface's fixed-size UTF-16 fields as std::string (UTF-8).
 
 #include <cstddef>
 #include <string>
@@ -7,9 +7,6 @@
 #include "framework/vst3/abi/utf16.h"
 
 namespace orvane::host {
-
-// The text before the first zero, never reading past `capacity` characters.
-std::string FromFixed(const char* field, std::size_t capacity);
 
 inline std::string FromUtf16(const char16_t* field, std::size_t capacity) {
   return Steinberg::Utf16ToUtf8(field, capacity);

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "framework/text/fixed_text.h"
 #include "tools/host/host_error.h"
-#include "tools/host/text.h"
 
 namespace orvane::host {
 
@@ -100,7 +100,7 @@ vst2::IntPtr Vst2Plugin::Dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::I
 std::string Vst2Plugin::DispatchText(vst2::Int32 opcode, vst2::Int32 index) const {
   char text[kTextBufferSize] = {};
   Dispatch(opcode, index, 0, text);
-  return FromFixed(text, sizeof(text));
+  return std::string(iplug::ReadFixed(text));
 }
 
 std::vector<Vst2Parameter> Vst2Plugin::Parameters() const {

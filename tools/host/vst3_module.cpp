@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "framework/text/fixed_text.h"
 #include "tools/host/host_error.h"
 #include "tools/host/host_object.h"
-#include "tools/host/text.h"
 
 namespace orvane::host {
 
@@ -22,7 +22,7 @@ Vst3ClassInfo CommonClassFields(int index, const Record& record) {
   for (std::size_t i = 0; i < info.cid.size(); ++i)
     info.cid[i] = static_cast<uint8>(record.cid[i]);
   info.cardinality = record.cardinality;
-  info.category = FromFixed(record.category, sizeof(record.category));
+  info.category = std::string(iplug::ReadFixed(record.category));
   return info;
 }
 
@@ -113,8 +113,8 @@ Vst3FactoryInfo Vst3Module::FactoryInfo() const {
   PFactoryInfo raw{};
   if (factory_->getFactoryInfo(&raw) != kResultOk)
     throw HostError(modulePath_.string() + ": no factory information");
-  return {FromFixed(raw.vendor, sizeof(raw.vendor)), FromFixed(raw.url, sizeof(raw.url)),
-          FromFixed(raw.email, sizeof(raw.email)), raw.flags};
+  return {std::string(iplug::ReadFixed(raw.vendor)), std::string(iplug::ReadFixed(raw.url)),
+          std::string(iplug::ReadFixed(raw.email)), raw.flags};
 }
 
 std::vector<Vst3ClassInfo> Vst3Module::Classes() const {
@@ -124,12 +124,12 @@ std::vector<Vst3ClassInfo> Vst3Module::Classes() const {
     PClassInfo2 record2{};
     if (factory2_ != nullptr && factory2_->getClassInfo2(index, &record2) == kResultOk) {
       Vst3ClassInfo info = CommonClassFields(index, record2);
-      info.name = FromFixed(record2.name, sizeof(record2.name));
+      info.name = std::string(iplug::ReadFixed(record2.name));
       info.classFlags = record2.classFlags;
-      info.subCategories = FromFixed(record2.subCategories, sizeof(record2.subCategories));
-      info.vendor = FromFixed(record2.vendor, sizeof(record2.vendor));
-      info.version = FromFixed(record2.version, sizeof(record2.version));
-      info.sdkVersion = FromFixed(record2.sdkVersion, sizeof(record2.sdkVersion));
+      info.subCategories = std::string(iplug::ReadFixed(record2.subCategories));
+      info.vendor = std::string(iplug::ReadFixed(record2.vendor));
+      info.version = std::string(iplug::ReadFixed(record2.version));
+      info.sdkVersion = std::string(iplug::ReadFixed(record2.sdkVersion));
       classes.push_back(std::move(info));
       continue;
     }
@@ -137,7 +137,7 @@ std::vector<Vst3ClassInfo> Vst3Module::Classes() const {
     if (factory_->getClassInfo(index, &record) != kResultOk)
       continue;
     Vst3ClassInfo info = CommonClassFields(index, record);
-    info.name = FromFixed(record.name, sizeof(record.name));
+    info.name = std::string(iplug::ReadFixed(record.name));
     classes.push_back(std::move(info));
   }
   return classes;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text/utf8.h"
+
 namespace Steinberg {
 
 // The text before the first zero of a UTF-16 field of `capacity` code units, as UTF-8.
@@ -18,48 +20,22 @@ inline std::string Utf16ToUtf8(const char16_t* field, std::size_t capacity) {
       c = 0x10000 + ((c - 0xD800) << 10) + (field[i + 1] - 0xDC00);
       ++i;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    iplug::AppendUtf8(out, c);
   }
   return out;
 }
 
-// Writes UTF-8 `text` into a UTF-16 field of `capacity` code units: cut to fit, zero-terminated, the rest
-// zero-filled.
+// Writes UTF-8 `text` into a UTF-16 field of `capacity` code units: cut to fit (never inside a surrogate pair),
+// zero-terminated, the rest zero-filled. A malformed byte becomes U+FFFD, so that no lone surrogate or value
+// beyond U+10FFFF reaches the field.
 inline void Utf8ToUtf16(std::string_view text, char16_t* field, std::size_t capacity) noexcept {
   if (capacity == 0)
     return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < text.size() && out + 1 < capacity;) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    char32_t c = byte;
-    int extra = 0;
-    if (byte >= 0xF0) {
-      c = byte & 0x07;
-      extra = 3;
-    } else if (byte >= 0xE0) {
-      c = byte & 0x0F;
-      extra = 2;
-    } else if (byte >= 0xC0) {
-      c = byte & 0x1F;
-      extra = 1;
-    }
-    ++i;
-    for (; extra > 0 && i < text.size(); --extra, ++i)
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    const iplug::Utf8CodePoint decoded = iplug::DecodeUtf8(text, i);
+    char32_t c = decoded.length == 0 ? U'\uFFFD' : decoded.value;
+    i += decoded.length == 0 ? 1 : decoded.length;
     if (c >= 0x10000) {
       if (out + 2 >= capacity)
         break;
