@@ -1,25 +1,23 @@
 # The VST3 module: build/Orvane.vst3/Contents/x86_64-linux/Orvane.so, a bundle folder as Linux hosts expect.
 # Only GetPluginFactory, ModuleEntry and ModuleExit leave the module.
-if(TARGET orvane::plugin_vst3)
-  set(ORVANE_VST3_BUNDLE ${PROJECT_BINARY_DIR}/Orvane.vst3)
-  add_library(Orvane_vst3 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/vst3_factory_entry.cpp)
-  target_link_libraries(Orvane_vst3 PRIVATE orvane::plugin_vst3 orvane::vst3_binding)
-  target_link_options(Orvane_vst3 PRIVATE
-    -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map -Wl,--no-undefined)
-  set_target_properties(Orvane_vst3 PROPERTIES
-    OUTPUT_NAME Orvane
-    PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${ORVANE_VST3_BUNDLE}/Contents/x86_64-linux
-    LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map)
-  orvane_warnings(Orvane_vst3)
-  # The bundle carries no resources yet. `cmake --install build` copies it to ~/.vst3; a prefix given at
-  # configure or install time (--prefix) puts it in <prefix>/lib/vst3, where system hosts look.
-  install(CODE "
-    if(CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\" AND \"${CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT}\")
-      set(orvane_vst3_dir \"\$ENV{HOME}/.vst3\")
-    else()
-      set(orvane_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
-    endif()
-    file(INSTALL \"${ORVANE_VST3_BUNDLE}\" DESTINATION \"\${orvane_vst3_dir}\" USE_SOURCE_PERMISSIONS)
-  ")
-endif()
+set(ORVANE_VST3_BUNDLE ${PROJECT_BINARY_DIR}/Orvane.vst3)
+add_library(Orvane_vst3 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/vst3_factory_entry.cpp)
+target_link_libraries(Orvane_vst3 PRIVATE orvane::plugin_vst3 orvane::vst3_binding)
+target_link_options(Orvane_vst3 PRIVATE
+  -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map -Wl,--no-undefined)
+set_target_properties(Orvane_vst3 PROPERTIES
+  OUTPUT_NAME Orvane
+  PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${ORVANE_VST3_BUNDLE}/Contents/x86_64-linux
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map)
+orvane_warnings(Orvane_vst3)
+# The bundle carries no resources yet. `cmake --install build` copies it to ~/.vst3; a prefix given at
+# configure or install time (--prefix) puts it in <prefix>/lib/vst3, where system hosts look.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\" AND \"${CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT}\")
+    set(orvane_vst3_dir \"\$ENV{HOME}/.vst3\")
+  else()
+    set(orvane_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
+  endif()
+  file(INSTALL \"${ORVANE_VST3_BUNDLE}\" DESTINATION \"\${orvane_vst3_dir}\" USE_SOURCE_PERMISSIONS)
+")

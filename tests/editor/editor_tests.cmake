@@ -1,7 +1,4 @@
 # The editor driven through the plug-in: opened off-screen through its own make-graphics, layout and OnUIOpen.
-if(NOT TARGET orvane::plugin_vst3)
-  return()
-endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORVANE_TEST_CAIRO REQUIRED IMPORTED_TARGET cairo-png)
 orvane_add_gtest(NAME editor_tests LABEL editor

@@ -14,29 +14,27 @@ orvane_add_gtest(NAME window_tests LABEL editor
   LIBS orvane::graphics orvane::vst3_binding orvane::vst2_binding orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
 
 # Test modules of both formats with the test editor, and orvane-host show on them.
-if(TARGET orvane-host)
-  add_library(orvane_window_test_vst3 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/window_test_vst3_module.cpp)
-  target_link_libraries(orvane_window_test_vst3 PRIVATE orvane::vst3_binding orvane::graphics)
-  set_target_properties(orvane_window_test_vst3 PROPERTIES
-    OUTPUT_NAME WindowTest
-    PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/WindowTest.vst3/Contents/x86_64-linux)
-  orvane_warnings(orvane_window_test_vst3)
+add_library(orvane_window_test_vst3 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/window_test_vst3_module.cpp)
+target_link_libraries(orvane_window_test_vst3 PRIVATE orvane::vst3_binding orvane::graphics)
+set_target_properties(orvane_window_test_vst3 PROPERTIES
+  OUTPUT_NAME WindowTest
+  PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/WindowTest.vst3/Contents/x86_64-linux)
+orvane_warnings(orvane_window_test_vst3)
 
-  add_library(orvane_window_test_vst2 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/window_test_vst2_module.cpp)
-  target_link_libraries(orvane_window_test_vst2 PRIVATE orvane::vst2_binding orvane::graphics)
-  set_target_properties(orvane_window_test_vst2 PROPERTIES
-    OUTPUT_NAME WindowTest
-    PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/vst2)
-  orvane_warnings(orvane_window_test_vst2)
+add_library(orvane_window_test_vst2 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/window_test_vst2_module.cpp)
+target_link_libraries(orvane_window_test_vst2 PRIVATE orvane::vst2_binding orvane::graphics)
+set_target_properties(orvane_window_test_vst2 PROPERTIES
+  OUTPUT_NAME WindowTest
+  PREFIX ""
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/vst2)
+orvane_warnings(orvane_window_test_vst2)
 
-  orvane_add_gtest(NAME show_command_tests LABEL editor
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/show_command_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
-    LIBS orvane::graphics orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
-  target_compile_definitions(show_command_tests PRIVATE
-    ORVANE_HOST_EXECUTABLE="$<TARGET_FILE:orvane-host>"
-    WINDOW_TEST_VST3_BUNDLE="${CMAKE_CURRENT_BINARY_DIR}/WindowTest.vst3"
-    WINDOW_TEST_VST2_MODULE="$<TARGET_FILE:orvane_window_test_vst2>")
-  add_dependencies(show_command_tests orvane-host orvane_window_test_vst3 orvane_window_test_vst2)
-endif()
+orvane_add_gtest(NAME show_command_tests LABEL editor
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/show_command_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
+  LIBS orvane::graphics orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
+target_compile_definitions(show_command_tests PRIVATE
+  ORVANE_HOST_EXECUTABLE="$<TARGET_FILE:orvane-host>"
+  WINDOW_TEST_VST3_BUNDLE="${CMAKE_CURRENT_BINARY_DIR}/WindowTest.vst3"
+  WINDOW_TEST_VST2_MODULE="$<TARGET_FILE:orvane_window_test_vst2>")
+add_dependencies(show_command_tests orvane-host orvane_window_test_vst3 orvane_window_test_vst2)

@@ -9,11 +9,9 @@ orvane_add_gtest(NAME settings_tests LABEL plugin
     ${CMAKE_CURRENT_LIST_DIR}/user_defaults_test.cpp
   LIBS orvane::settings)
 # The same cases through the plug-in class and its VST3 base.
-if(TARGET orvane::plugin_vst3)
-  orvane_add_gtest(NAME orvane_state_tests LABEL plugin
-    SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/restore_cases.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/default_file_cases.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/orvane_state_test.cpp
-    LIBS orvane::plugin_vst3 orvane::settings)
-endif()
+orvane_add_gtest(NAME orvane_state_tests LABEL plugin
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/restore_cases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/default_file_cases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/orvane_state_test.cpp
+  LIBS orvane::plugin_vst3 orvane::settings)
