@@ -82,6 +82,14 @@ IntPtr StringToParameter(IPlugVST2& plugin, Int32 index, const char* text) {
   return 1;
 }
 
+// The effect's name, vendor or product into a host buffer; 1 when written, 0 for no buffer.
+IntPtr NameToHost(void* ptr, std::size_t capacity, std::string_view name) noexcept {
+  if (ptr == nullptr)
+    return 0;
+  CopyToFixed(static_cast<char*>(ptr), capacity, name);
+  return 1;
+}
+
 IntPtr GetChunk(IPlugVST2& plugin, void* ptr) {
   if (ptr == nullptr)
     return 0;
@@ -146,14 +154,11 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetPlugCategory:
     return kPlugCategoryEffect;
   case effGetEffectName:
-    CopyToFixed(static_cast<char*>(ptr), kMaxEffectNameLen, config.pluginName);
-    return 1;
+    return NameToHost(ptr, kMaxEffectNameLen, config.pluginName);
   case effGetVendorString:
-    CopyToFixed(static_cast<char*>(ptr), kMaxVendorStrLen, config.makerName);
-    return 1;
+    return NameToHost(ptr, kMaxVendorStrLen, config.makerName);
   case effGetProductString:
-    CopyToFixed(static_cast<char*>(ptr), kMaxProductStrLen, config.productName);
-    return 1;
+    return NameToHost(ptr, kMaxProductStrLen, config.productName);
   case effGetVendorVersion:
     return IPlugVST2::HostVersion(config.vendorVersion);
   case effCanDo:

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/vst2/vst2_editor.h"
 #include "tests/vst2/effect_handle.h"
 
 namespace {
@@ -28,11 +29,14 @@ struct HostBuffer {
   }
 };
 
+// What the dispatcher answers to one opcode.
+struct OpcodeAnswer {
+  vst2::Int32 opcode;
+  vst2::IntPtr expected;
+};
+
 TEST(Vst2Dispatcher, AnswersWithoutArguments) {
-  const struct {
-    vst2::Int32 opcode;
-    vst2::IntPtr expected;
-  } cases[] = {
+  const OpcodeAnswer cases[] = {
       {vst2::effGetVstVersion, 2400},
       {vst2::effGetPlugCategory, 1},
       {vst2::effGetVendorVersion, 20304},
@@ -224,16 +228,40 @@ TEST(Vst2Dispatcher, TypedValuesSetTheParameter) {
 }
 
 TEST(Vst2Dispatcher, NullPointersGetSafeAnswers) {
+  const OpcodeAnswer cases[] = {
+      {vst2::effGetProgramName, 0},
+      {vst2::effSetProgramName, 0},
+      {vst2::effGetParamLabel, 0},
+      {vst2::effGetParamDisplay, 0},
+      {vst2::effGetParamName, 0},
+      {vst2::effGetParameterProperties, 0},
+      {vst2::effGetEffectName, 0}, // nothing written, so nothing reported as written
+      {vst2::effGetVendorString, 0},
+      {vst2::effGetProductString, 0},
+      {vst2::effGetChunk, 0},
+      {vst2::effSetChunk, 0},
+      {vst2::effCanDo, 0},
+      {vst2::effString2Parameter, 0},
+      {vst2::effGetProgramNameIndexed, 0},
+      {vst2::effEditGetRect, 0},
+      {vst2::effEditOpen, 0},
+      {vst2::effProcessEvents, 0},
+      {vst2::effGetInputProperties, 0},
+      {vst2::effSetSpeakerArrangement, 0},
+      {vst2::effVendorSpecific, 0},
+  };
   EffectHandle handle;
-  for (const vst2::Int32 opcode :
-       {vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetParamLabel, vst2::effGetParamDisplay,
-        vst2::effGetParamName, vst2::effGetEffectName, vst2::effGetVendorString, vst2::effGetProductString,
-        vst2::effGetChunk, vst2::effSetChunk, vst2::effCanDo, vst2::effString2Parameter, vst2::effGetProgramNameIndexed,
-        vst2::effEditGetRect, vst2::effEditOpen, vst2::effProcessEvents, vst2::effGetInputProperties,
-        vst2::effSetSpeakerArrangement, vst2::effVendorSpecific}) {
-    handle.Dispatch(opcode, 0, 1000, nullptr);
-  }
-  SUCCEED();
+  HostBuffer programBefore;
+  handle.Dispatch(vst2::effGetProgramName, 0, 0, programBefore.bytes);
+  for (const auto& c : cases)
+    EXPECT_EQ(handle.Dispatch(c.opcode, 0, 1000, nullptr), c.expected) << "opcode " << c.opcode;
+  // Nothing was changed by them: parameters, program name, no window.
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.0);
+  EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(1)->Value(), 0.0);
+  HostBuffer programAfter;
+  handle.Dispatch(vst2::effGetProgramName, 0, 0, programAfter.bytes);
+  EXPECT_EQ(programAfter.Text(), programBefore.Text());
+  EXPECT_FALSE(handle.plugin->Editor().IsOpen());
 }
 
 TEST(Vst2Dispatcher, BadSetUpValuesAreRefused) {
