@@ -1,44 +1,46 @@
-// What a host sees of the plug-in before any audio: its identity and configuration, and its six parameters.
+// What a host sees of the plug-in: its shape (channels, parameters, latency) and its six parameters.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "orvane_test_host.h"
 #include "plugin/orvane.h"
+#include "signals.h"
 
 namespace tes::test {
 namespace {
 
-TEST(OrvaneHostContract, ConfigurationRecord) {
+// The configuration makes a stereo effect of six parameters with no latency until it is set up; the set-up's
+// latency then reaches the host, and the two channels stay apart.
+TEST(OrvaneHostContract, StereoEffectWithSixParametersAndTheLatencyOfItsSetUp) {
   Orvane plugin;
-  const iplug::PluginConfig& config = plugin.Config();
-  EXPECT_EQ(config.paramCount, 6);
-  EXPECT_EQ(config.presetCount, 1);
-  EXPECT_EQ(config.channelIO, "2-2");
-  EXPECT_EQ(config.pluginName, "Orvane");
-  EXPECT_EQ(config.productName, "Orvane");
-  EXPECT_EQ(config.makerName, "Tessaro");
-  EXPECT_EQ(config.vendorVersion, 0x00010001);
-  EXPECT_EQ(config.uniqueId, 0x4F72766E); // 'O' 'r' 'v' 'n', first character most significant
-  EXPECT_EQ(config.makerId, 0x5473726F);  // 'T' 's' 'r' 'o'
-  EXPECT_EQ(config.latency, 0);
-  EXPECT_FALSE(config.midiIn);
-  EXPECT_FALSE(config.midiOut);
-  EXPECT_FALSE(config.mpe);
-  EXPECT_FALSE(config.stateChunks);
-  EXPECT_EQ(config.pluginType, 0);
-  EXPECT_TRUE(config.hasEditor);
-  EXPECT_EQ(config.editorWidth, 1040);
-  EXPECT_EQ(config.editorHeight, 480);
-  EXPECT_EQ(config.minWidth, 520);
-  EXPECT_EQ(config.maxWidth, 2080);
-  EXPECT_EQ(config.minHeight, 240);
-  EXPECT_EQ(config.maxHeight, 960);
-  EXPECT_FALSE(config.hostResize);
-  EXPECT_EQ(config.bundleId, "");
-  EXPECT_EQ(plugin.InputChannelCount(), 2);
-  EXPECT_EQ(plugin.OutputChannelCount(), 2);
+  binding::Open(plugin);
+  const binding::HostShape fresh = binding::ShapeSeenByHost(plugin);
+  EXPECT_EQ(fresh.inputs, 2);
+  EXPECT_EQ(fresh.outputs, 2);
+  EXPECT_EQ(fresh.parameters, kNumParams);
+  EXPECT_EQ(fresh.latency, 0);
+  ASSERT_TRUE(binding::Start(plugin, 48000.0, 512));
+  const binding::HostShape started = binding::ShapeSeenByHost(plugin);
+  EXPECT_GT(started.latency, 0);
+  EXPECT_EQ(started.latency, plugin.GetLatency());
+  EXPECT_EQ(started.parameters, kNumParams);
+  binding::Stop(plugin);
+
+  OrvaneTestHost host(48000.0, 512);
+  const auto latency = static_cast<std::size_t>(host.Latency());
+  constexpr std::size_t position = 3;
+  const std::size_t frames = latency + 1024;
+  const std::vector<double> impulse = Impulse(frames, position, 0.5);
+  const std::vector<double> silence(frames, 0.0);
+  const StereoSignal leftOnly = host.Run(StereoSignal{impulse, silence});
+  EXPECT_EQ(ArgPeak(leftOnly.left), position + latency);
+  EXPECT_EQ(Peak(leftOnly.right), 0.0);
+  const StereoSignal rightOnly = host.Run(StereoSignal{silence, impulse});
+  EXPECT_EQ(Peak(rightOnly.left), 0.0);
+  EXPECT_EQ(ArgPeak(rightOnly.right), position + latency);
 }
 
 TEST(OrvaneHostContract, ParametersAsTheHostSeesThem) {

@@ -45,6 +45,15 @@ void CountLatencyReports(Orvane& plugin, int& counter);
 std::string HostParameterName(Orvane& plugin, int index);
 // Whether the binding has a host bypass of its own (VST3 does, VST2 does not).
 bool HasHostBypass() noexcept;
+// What the binding tells its host of the plug-in's shape: audio channels each way, the plug-in's own parameters
+// (the binding's host bypass not counted) and the latency in samples.
+struct HostShape {
+  int inputs = 0;
+  int outputs = 0;
+  int parameters = 0;
+  int latency = 0;
+};
+HostShape ShapeSeenByHost(Orvane& plugin);
 
 } // namespace binding
 

@@ -61,4 +61,9 @@ int RebuildsForSetUp(bool rateChanged, bool blockChanged) noexcept {
 
 bool HasHostBypass() noexcept { return false; }
 
+HostShape ShapeSeenByHost(Orvane& plugin) {
+  const vst2::AEffect& effect = *plugin.Effect();
+  return {effect.numInputs, effect.numOutputs, effect.numParams, effect.initialDelay};
+}
+
 } // namespace tes::test::binding

@@ -43,4 +43,9 @@ int RebuildsForSetUp(bool rateChanged, bool blockChanged) noexcept { return rate
 
 bool HasHostBypass() noexcept { return true; }
 
+HostShape ShapeSeenByHost(Orvane& plugin) {
+  return {plugin.InputChannelCount(), plugin.OutputChannelCount(), plugin.GetParameterCount() - 1,
+          plugin.GetLatencySamples()};
+}
+
 } // namespace tes::test::binding
