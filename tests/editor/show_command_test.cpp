@@ -2,8 +2,6 @@
 // matches the off-screen render of the same state, clicks reach the editor (through our own menu), and it
 // ends cleanly when the server goes away.
 
-#include <cairo.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +15,7 @@
 #include <unistd.h>
 
 #include "framework/graphics/graphics_hooks.h"
-#include "framework/graphics/image_target.h"
+#include "tests/editor/window_picture.h"
 #include "tests/editor/window_test_layout.h"
 #include "tests/editor/x11_test_host.h"
 #include "tests/integration/shell_text.h"
@@ -25,33 +23,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using iplug::igraphics::Color;
+using tes::test::Differing;
+using tes::test::Picture;
+using tes::test::PictureOf;
 using tes::test::PrivateXServer;
+using tes::test::ReadPng;
 using tes::test::WindowTestDelegate;
 
 const char* const kModules[] = {WINDOW_TEST_VST3_BUNDLE, WINDOW_TEST_VST2_MODULE};
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
-};
-
-Picture ReadPng(const fs::path& path) {
-  Picture picture;
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    picture.width = cairo_image_surface_get_width(surface);
-    picture.height = cairo_image_surface_get_height(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture.height; ++y)
-      for (int x = 0; x < picture.width; ++x)
-        picture.rgb.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFFu);
-  }
-  cairo_surface_destroy(surface);
-  return picture;
-}
 
 // The test editor drawn off-screen, after `change` (the state the clicks should have made).
 Picture RenderOffscreen(const std::function<void(WindowTestDelegate&)>& change) {
@@ -59,33 +38,7 @@ Picture RenderOffscreen(const std::function<void(WindowTestDelegate&)>& change) 
   iplug::igraphics::IGraphics* graphics = delegate.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
   change(delegate);
   graphics->Draw();
-  const auto& image = dynamic_cast<const iplug::igraphics::ImageTarget&>(graphics->GetTarget());
-  Picture picture{image.PixelWidth(), image.PixelHeight(), {}};
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const Color c = image.PixelAt(x, y);
-      picture.rgb.push_back(static_cast<std::uint32_t>((c.R << 16) | (c.G << 8) | c.B));
-    }
-  }
-  return picture;
-}
-
-// Pixels whose channels differ by more than `tolerance`; -1 for pictures of different sizes.
-int Differing(const Picture& a, const Picture& b, int tolerance = 2) {
-  if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size())
-    return -1;
-  int count = 0;
-  for (std::size_t i = 0; i < a.rgb.size(); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int ca = static_cast<int>((a.rgb[i] >> shift) & 0xFFu);
-      const int cb = static_cast<int>((b.rgb[i] >> shift) & 0xFFu);
-      if (std::abs(ca - cb) > tolerance) {
-        ++count;
-        break;
-      }
-    }
-  }
-  return count;
+  return PictureOf(*graphics);
 }
 
 class ShowCommandTest : public ::testing::Test {
@@ -105,12 +58,7 @@ protected:
     std::string command = "DISPLAY=" + orvane::test::Quote(display) + " " + orvane::test::Quote(ORVANE_HOST_EXECUTABLE);
     for (const std::string& argument : arguments)
       command += " " + orvane::test::Quote(argument);
-    const fs::path log = dir / "log.txt";
-    command += " > " + orvane::test::Quote(log.string()) + " 2>&1";
-    const int status = std::system(command.c_str());
-    if (output)
-      *output = orvane::test::ReadText(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return orvane::test::RunLogged(command, dir / "log.txt", output);
   }
 
   fs::path dir;

@@ -31,10 +31,28 @@ set_target_properties(orvane_window_test_vst2 PROPERTIES
 orvane_warnings(orvane_window_test_vst2)
 
 orvane_add_gtest(NAME show_command_tests LABEL editor
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/show_command_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/show_command_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window_picture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
   LIBS orvane::graphics orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
 target_compile_definitions(show_command_tests PRIVATE
   ORVANE_HOST_EXECUTABLE="$<TARGET_FILE:orvane-host>"
   WINDOW_TEST_VST3_BUNDLE="${CMAKE_CURRENT_BINARY_DIR}/WindowTest.vst3"
   WINDOW_TEST_VST2_MODULE="$<TARGET_FILE:orvane_window_test_vst2>")
 add_dependencies(show_command_tests orvane-host orvane_window_test_vst3 orvane_window_test_vst2)
+
+# orvane-host show on the built modules, compared with the plug-in's editor drawn off-screen.
+orvane_add_gtest(NAME real_module_show_tests LABEL editor
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/real_module_show_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window_picture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
+  LIBS orvane::plugin_vst3 orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
+# The bundle is the folder two levels above the module's binary.
+target_compile_definitions(real_module_show_tests PRIVATE
+  ORVANE_HOST_EXECUTABLE="$<TARGET_FILE:orvane-host>"
+  ORVANE_VST3_BUNDLE="$<PATH:GET_PARENT_PATH,$<PATH:GET_PARENT_PATH,$<TARGET_FILE_DIR:Orvane_vst3>>>"
+  ORVANE_VST2_MODULE="$<TARGET_FILE:Orvane_vst2>")
+add_dependencies(real_module_show_tests orvane-host Orvane_vst3 Orvane_vst2)
