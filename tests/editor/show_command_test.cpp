@@ -150,7 +150,7 @@ TEST(ShowCommandServerTest, AServerThatGoesAwayEndsTheShowWithAnError) {
     waitpid(child, &status, 0);
     const std::string output = orvane::test::ReadText(log);
     fs::remove(log);
-    ASSERT_TRUE(WIFEXITED(status)) << module << ": " << output;
+    ASSERT_TRUE(WIFEXITED(status)) << module << ": signal " << WTERMSIG(status) << ": " << output;
     EXPECT_EQ(WEXITSTATUS(status), 1) << output;
     EXPECT_NE(output.find("the X server went away"), std::string::npos) << output;
   }

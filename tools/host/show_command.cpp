@@ -94,7 +94,14 @@ void RunShow(const Options& options) {
     return true;
   };
   window.Show();
-  editor->Open(window.Id());
+  try {
+    editor->Open(window.Id());
+  } catch (const HostError&) {
+    // An editor cannot open on a server that went away meanwhile; the server is the error to report.
+    if (!window.Reachable())
+      throw HostError("the X server went away");
+    throw;
+  }
   try {
     window.EmbedNotify(window.EditorWindow());
     RunFrames(options, window, *editor);

@@ -77,6 +77,12 @@ int X11HostWindow::Fd() const noexcept { return ConnectionNumber(display); }
 
 bool X11HostWindow::Lost() const noexcept { return Connections().lost; }
 
+bool X11HostWindow::Reachable() {
+  if (!Lost())
+    XSync(display, False);
+  return !Lost();
+}
+
 void X11HostWindow::Show() {
   if (Lost())
     return;

@@ -31,6 +31,8 @@ public:
   // Handles what arrived; false once the user closed the window or the server went away.
   bool HandleEvents();
   bool Lost() const noexcept;
+  // Makes a round trip to the server; false once it went away.
+  bool Reachable();
 
   // The editor's window inside ours, or 0.
   unsigned long EditorWindow() const;
