@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <signal.h>
 
 #include "tools/host/editor_host.h"
 #include "tools/host/host_error.h"
@@ -29,6 +30,25 @@ constexpr EditorSize kFallbackSize{400, 300};
 // Server times of the clicks we send: a clock of our own that moves with the frames.
 constexpr unsigned long kClickClockStartMs = 1000;
 constexpr unsigned long kClickClockMsPerFrame = 16;
+
+// While it lives, a write to a socket whose reader is gone fails instead of ending the program: Xlib (ours
+// and the editor's) writes to the server's socket, and a server that dies in the middle of a write must end
+// the show through its error path.
+class BrokenPipesIgnored {
+public:
+  BrokenPipesIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous);
+  }
+  ~BrokenPipesIgnored() { sigaction(SIGPIPE, &previous, nullptr); }
+  BrokenPipesIgnored(const BrokenPipesIgnored&) = delete;
+  BrokenPipesIgnored& operator=(const BrokenPipesIgnored&) = delete;
+
+private:
+  struct sigaction previous {};
+};
 
 // Waits for input on the window, the editor's descriptors, or until `until`; then hands out what is
 // readable.
@@ -81,6 +101,7 @@ void RunShow(const Options& options) {
   std::optional<ReplacingFile> screenshot;
   if (!options.screenshot.empty())
     screenshot.emplace(options.screenshot);
+  const BrokenPipesIgnored brokenPipes;
   const std::unique_ptr<PluginInstance> plugin = OpenPlugin(options.plugin);
   plugin->Start(kSampleRate, kMaxBlock);
   const std::unique_ptr<EditorHost> editor = MakeEditorHost(*plugin);
