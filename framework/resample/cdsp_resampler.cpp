@@ -7,16 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/resample/fir_design.h"
+#include "framework/resample/filter_cache.h"
+#include "framework/resample/kernels.h"
 
 namespace r8b {
 namespace {
 
 constexpr double kMaxAttenuationDb = 250.0;
-// From this many taps per polyphase branch on, the sharp stage convolves through the FFT: several times
-// cheaper there, for extra latency of one partition (about a sixth of a branch).
-// Direct branches so stay within the direct kernel's 1024 taps.
-constexpr std::size_t kFftBranchTaps = 1024;
 
 std::string Number(double value) {
   char text[64];
@@ -69,32 +66,27 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
   }
   maxInputLength = maxLength;
   const int stages = Log2(factor);
-  // Host-rate edges (the lower rate's), then each stage's filter in fractions of its own (higher) rate.
+  if (stages == 0) {
+    result.assign(static_cast<std::size_t>(maxLength), 0.0);
+    return;
+  }
+  const detail::Kernels& kernels = detail::ActiveKernels();
+  // The lower rate's edges; the first stage runs at twice the lower rate.
   const double band = std::max(transitionBandPercent, kMinTransitionBandPercent) / 100.0;
   const double nyquist = low / 2.0;
-  const double halfPowerEdge = nyquist * (1.0 - band);
-  const double gain = upsampling ? 2.0 : 1.0;
-  std::vector<std::vector<double>> filters; // filters[s] runs at low * 2^(s + 1)
-  for (int s = 0; s < stages; ++s) {
-    const double rate = low * static_cast<double>(2 << s);
-    if (s == 0) {
-      filters.push_back(design::SharpLowpass(halfPowerEdge / rate, nyquist / rate, stopBandAttenuationDb, gain));
-    } else {
-      // Keeps all of the band below the Nyquist frequency, removes the images above rate / 2 - nyquist.
-      filters.push_back(design::HalfBand(nyquist / rate, stopBandAttenuationDb, gain));
-    }
-  }
+  const double sharpEdge = nyquist * (1.0 - band) / (low * 2.0);
+  filters = detail::SharedFilters(factor, upsampling, sharpEdge, stopBandAttenuationDb);
+  const std::vector<std::vector<double>>& designed = filters->stages;
   if (upsampling) {
     doublers.reserve(static_cast<std::size_t>(stages));
     int length = maxLength;
     long long delay = 0; // in output samples
     for (int s = 0; s < stages; ++s) {
-      const std::vector<double>& taps = filters[static_cast<std::size_t>(s)];
-      if (s == 0 && taps.size() / 2 >= kFftBranchTaps) {
-        longSharpStage.emplace(taps, true, length);
+      if (s == 0 && filters->longFilter) {
+        longSharpStage.emplace(filters->longFilter, kernels, length);
         delay = longSharpStage->Delay();
       } else {
-        doublers.emplace_back(taps, length);
+        doublers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length);
         delay = delay * 2 + doublers.back().Delay();
       }
       length *= 2;
@@ -107,12 +99,11 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
     int length = maxLength + factor; // the input delay and an odd input held back add a little
     long long delay = 0;             // in input samples
     for (int s = stages - 1; s >= 0; --s) {
-      const std::vector<double>& taps = filters[static_cast<std::size_t>(s)];
-      if (s == 0 && taps.size() / 2 >= kFftBranchTaps) {
-        longSharpStage.emplace(taps, false, length);
+      if (s == 0 && filters->longFilter) {
+        longSharpStage.emplace(filters->longFilter, kernels, length);
         delay += static_cast<long long>(longSharpStage->Delay()) << (stages - 1 - s);
       } else {
-        halvers.emplace_back(taps, length);
+        halvers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length);
         delay += static_cast<long long>(halvers.back().Delay()) << (stages - 1 - s);
       }
       length = length / 2 + 1;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "framework/resample/doubling_stage.h"
 #include "framework/resample/fft_polyphase_stage.h"
+#include "framework/resample/filter_cache.h"
 #include "framework/resample/halving_stage.h"
 #include "framework/resample/sample_delay.h"
 
@@ -57,6 +59,7 @@ private:
   bool upsampling = true;
   int maxInputLength = 1;
   int latency = 0;
+  std::shared_ptr<const detail::ResamplerFilters> filters; // shared with every resampler of the same design
   std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
   std::vector<detail::DoublingStage> doublers;             // up: host-side stage first
   std::vector<detail::HalvingStage> halvers;               // down: highest rate first

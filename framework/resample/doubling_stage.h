@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "framework/resample/kernels.h"
+
 namespace r8b::detail {
 
 // Doubles the sample rate: zero-stuffing followed by a symmetric odd-length FIR, computed as its two polyphase
@@ -10,7 +12,7 @@ namespace r8b::detail {
 class DoublingStage {
 public:
   // `taps` carry the interpolation gain (DC gain 2).
-  DoublingStage(const std::vector<double>& taps, int maxInputLength);
+  DoublingStage(const std::vector<double>& taps, const Kernels& kernels, int maxInputLength);
 
   // audio thread. Returns 2 * length samples, valid until the next call.
   const double* Process(const double* input, int length) noexcept;
@@ -20,16 +22,17 @@ public:
 
 private:
   struct Branch {
-    std::vector<double> taps; // symmetric
-    int singleTap = -1;       // index of the only non-zero tap, or -1
-    std::vector<double> out;  // one output per input
+    std::vector<double> taps; // symmetric; a branch with one non-zero tap keeps only that one
+    int start = 0;            // where the window of output 0 starts in `input`
+    std::vector<double> out;  // one output per input, padded for the kernel's whole tiles
   };
   void RunBranch(Branch& branch, int length) noexcept;
 
+  const Kernels* kernels;
   Branch branches[2];
   int history; // inputs kept between calls
   int delay;
-  std::vector<double> input; // history, then the new inputs
+  std::vector<double> input; // history, then the new inputs, then padding the kernel may read
   std::vector<double> output;
 };
 

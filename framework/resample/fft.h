@@ -4,28 +4,26 @@
 
 namespace r8b::detail {
 
-// In-place complex FFT of a power-of-two size on split real and imaginary arrays (split arrays keep the
-// butterflies free of complex-number library calls and let them vectorise). Tables are built once.
-// Sizes from 4 on.
-class Fft {
-public:
-  explicit Fft(int size);
-
-  // audio thread. X[k] = sum x[n] e^(-2 pi i k n / size).
-  void Forward(double* re, double* im) const noexcept;
-  // audio thread. Unscaled: the result is size times the inverse transform.
-  void Inverse(double* re, double* im) const noexcept;
-
-  int Size() const noexcept { return size; }
-
-private:
-  void Run(double* re, double* im, const std::vector<double>& sines) const noexcept;
+// The tables of one complex FFT size for kernels of a given vector width. The kernels (fft_kernel.h) see
+// the data as `size / lanes` vectors: each lane runs its own FFT over every lanes-th sample (radix-4 passes
+// that sort themselves, so input and output stay in natural order), then one radix-`lanes` step across the
+// lanes finishes the transform. Built on the host thread; read-only afterwards.
+struct FftPlan {
+  // `size`: a power of two of at least lanes x lanes (and 4); `lanes`: 1, 2, 4 or 8.
+  FftPlan(int size, int lanes);
 
   int size;
-  std::vector<int> swapPairs;       // bit-reversal permutation as index pairs
-  std::vector<double> cosines;      // per stage of length L: cos(2 pi j / L), j < L / 2, stages in order
-  std::vector<double> forwardSines; // -sin of the same angles
-  std::vector<double> inverseSines; // +sin
+  int lanes;
+  // Per radix-4 pass of length n over the lanes' sequences, for p < n / 4: the real and imaginary parts of
+  // e^(-2 pi i p / n), its square and its cube, six values per p.
+  std::vector<double> passTwiddles;
+  // e^(-2 pi i r k / size) at [k * lanes + r], for k < size / lanes and lane r, real and imaginary parts.
+  std::vector<double> laneTwiddleRe;
+  std::vector<double> laneTwiddleIm;
+  // cos and sin of pi k / size for k < size: the step between a complex transform of `size` points and the
+  // real transform of 2 x size samples it computes.
+  std::vector<double> halfCos;
+  std::vector<double> halfSin;
 };
 
 } // namespace r8b::detail

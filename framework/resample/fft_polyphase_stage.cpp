@@ -1,5 +1,4 @@
 #include "framework/resample/fft_polyphase_stage.h"
-#include "framework/resample/simd_clones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,80 +6,89 @@
 namespace r8b::detail {
 namespace {
 
+constexpr int kMaxPartitions = 6;
+
 // Blocks (and partitions) of about a sixth of the branch: the transforms stay short and cheap per sample, the
 // frequency-domain sums few, and the queue's extra latency small next to the filter's own.
 int PartitionLength(int branchLength) noexcept {
   int length = 64;
-  while (length * 6 < branchLength) {
+  while (length * kMaxPartitions < branchLength) {
     length *= 2;
   }
   return length;
 }
 
-// y += x a (complex, split arrays), and for halving also y += conj(x[-k]) b.
-ORVANE_SIMD_CLONES
-void MultiplyAccumulate(const double* xr, const double* xi, const double* ar, const double* ai, double* yr, double* yi,
-                        int size) noexcept {
-  for (int k = 0; k < size; ++k) {
-    yr[k] += xr[k] * ar[k] - xi[k] * ai[k];
-    yi[k] += xr[k] * ai[k] + xi[k] * ar[k];
-  }
-}
+std::size_t Size(int n) noexcept { return static_cast<std::size_t>(n); }
 
-void MultiplyAccumulateMirrored(const double* xr, const double* xi, const double* br, const double* bi, double* yr,
-                                double* yi, int size) noexcept {
-  for (int k = 0; k < size; ++k) {
-    const int mirror = (size - k) & (size - 1);
-    const double cr = xr[mirror];
-    const double ci = -xi[mirror];
-    yr[k] += cr * br[k] - ci * bi[k];
-    yi[k] += cr * bi[k] + ci * br[k];
-  }
-}
+// Room for a transform's wrap-around value and for the widest kernel's vectors read past the end.
+constexpr int kPad = 8;
 
 } // namespace
 
-FftPolyphaseStage::FftPolyphaseStage(const std::vector<double>& taps, bool doublingStage, int maxInputLength)
-    : doubling(doublingStage), filterDelay(static_cast<int>(taps.size() - 1) / 2),
-      blockLength(PartitionLength(static_cast<int>((taps.size() + 1) / 2))),
-      partitions((static_cast<int>((taps.size() + 1) / 2) + blockLength - 1) / blockLength), fft(2 * blockLength) {
-  const int size = fft.Size();
-  const auto n = static_cast<std::size_t>(size);
-  const auto all = n * static_cast<std::size_t>(partitions);
-  aRe.assign(all, 0.0), aIm.assign(all, 0.0), bRe.assign(all, 0.0), bIm.assign(all, 0.0);
-  for (int p = 0; p < partitions; ++p) {
-    // Branch r holds taps r, r + 2, ...; partition p of it, zero-padded to the transform, and its spectrum.
-    std::vector<double> re0(n, 0.0), im0(n, 0.0), re1(n, 0.0), im1(n, 0.0);
-    for (int j = 0; j < blockLength; ++j) {
-      const std::size_t tap0 = 2 * static_cast<std::size_t>(p * blockLength + j);
-      if (tap0 < taps.size()) {
-        re0[static_cast<std::size_t>(j)] = taps[tap0];
+std::shared_ptr<const FftPolyphaseStage::Filter> FftPolyphaseStage::Design(const std::vector<double>& taps,
+                                                                           bool doubling) {
+  auto filter = std::make_shared<Filter>();
+  const int branchLength = static_cast<int>((taps.size() + 1) / 2);
+  filter->doubling = doubling;
+  filter->filterDelay = static_cast<int>(taps.size() - 1) / 2;
+  filter->blockLength = PartitionLength(branchLength);
+  filter->partitions = (branchLength + filter->blockLength - 1) / filter->blockLength;
+  const int bins = filter->blockLength;
+  const Kernels& kernels = PortableKernels();
+  const FftPlan plan(bins, kernels.lanes);
+  // Both directions end in an unscaled inverse transform of 2 x bins points fed with twice the true spectra
+  // products (the splits leave out their halves): 1 / (4 bins) makes them exact.
+  const double scale = 1.0 / (8.0 * bins); // the split also doubles the filter's own spectrum
+  std::vector<double> samples(Size(2 * bins)), zRe(Size(bins + kPad)), zIm(Size(bins + kPad));
+  std::vector<double> evenRe(Size(bins)), oddIm(Size(bins)), workRe(Size(bins)), workIm(Size(bins));
+  std::vector<double> re(Size(bins + kPad)), im(Size(bins + kPad));
+  for (int branch = 0; branch < 2; ++branch) {
+    filter->re[branch].assign(Size(bins * filter->partitions), 0.0);
+    filter->im[branch].assign(Size(bins * filter->partitions), 0.0);
+    for (int p = 0; p < filter->partitions; ++p) {
+      // Branch r holds taps r, r + 2, ...; partition p of it, zero-padded to 2 x bins samples.
+      std::fill(samples.begin(), samples.end(), 0.0);
+      for (int j = 0; j < bins; ++j) {
+        const std::size_t tap = 2 * Size(p * bins + j) + Size(branch);
+        if (tap < taps.size()) {
+          samples[Size(j)] = taps[tap];
+        }
       }
-      if (tap0 + 1 < taps.size()) {
-        re1[static_cast<std::size_t>(j)] = taps[tap0 + 1];
-      }
-    }
-    fft.Forward(re0.data(), im0.data());
-    fft.Forward(re1.data(), im1.data());
-    const std::size_t base = n * static_cast<std::size_t>(p);
-    for (std::size_t k = 0; k < n; ++k) {
-      if (doubling) {
-        aRe[base + k] = (re0[k] - im1[k]) / size;
-        aIm[base + k] = (im0[k] + re1[k]) / size;
-      } else {
-        // Branch 0 runs over the odd inputs (packed as the real part), branch 1 over the even ones.
-        aRe[base + k] = (re0[k] + im1[k]) / (2.0 * size);
-        aIm[base + k] = (im0[k] - re1[k]) / (2.0 * size);
-        bRe[base + k] = (re0[k] - im1[k]) / (2.0 * size);
-        bIm[base + k] = (im0[k] + re1[k]) / (2.0 * size);
+      kernels.deinterleave(samples.data(), bins, evenRe.data(), oddIm.data());
+      kernels.fft(plan, evenRe.data(), oddIm.data(), zRe.data(), zIm.data(), workRe.data(), workIm.data());
+      zRe[Size(bins)] = zRe[0];
+      zIm[Size(bins)] = zIm[0];
+      kernels.realForwardSplit(plan, zRe.data(), zIm.data(), re.data(), im.data());
+      for (int k = 0; k < bins; ++k) {
+        filter->re[branch][Size(p * bins + k)] = re[Size(k)] * scale;
+        filter->im[branch][Size(p * bins + k)] = im[Size(k)] * scale;
       }
     }
   }
-  historyRe.assign(n, 0.0), historyIm.assign(n, 0.0);
-  inputRe.assign(all, 0.0), inputIm.assign(all, 0.0);
-  spectrumRe.assign(n, 0.0), spectrumIm.assign(n, 0.0);
+  return filter;
+}
+
+FftPolyphaseStage::FftPolyphaseStage(std::shared_ptr<const Filter> designed, const Kernels& chosen,
+                                     int maxInputLength)
+    : filter(std::move(designed)), kernels(&chosen), doubling(filter->doubling), blockLength(filter->blockLength),
+      partitions(filter->partitions), blockSamples(doubling ? blockLength : 2 * blockLength),
+      smallPlan(blockLength, chosen.lanes), largePlan(2 * blockLength, chosen.lanes) {
+  const int large = 2 * blockLength;
+  blockInput.assign(Size(blockSamples), 0.0);
+  windowRe.assign(Size(large), 0.0), windowIm.assign(Size(large), 0.0);
+  spectrumRe.assign(Size(large + kPad), 0.0), spectrumIm.assign(Size(large + kPad), 0.0);
+  workRe.assign(Size(large), 0.0), workIm.assign(Size(large), 0.0);
+  outputRe.assign(Size(large), 0.0), outputIm.assign(Size(large), 0.0);
+  const int signals = doubling ? 1 : 2;
+  for (int s = 0; s < 2 * signals; ++s) {
+    ring[s].assign(Size(blockLength * partitions), 0.0);
+  }
+  for (int j = 0; j < 2; ++j) {
+    sumRe[j].assign(Size(blockLength + kPad), 0.0);
+    sumIm[j].assign(Size(blockLength + kPad), 0.0);
+  }
   const int perInput = doubling ? 2 : 1;
-  queue.assign(static_cast<std::size_t>(perInput * (2 * blockLength + maxInputLength) + 2), 0.0);
+  queue.assign(Size(perInput * (2 * blockLength + maxInputLength) + 2), 0.0);
   Prime();
 }
 
@@ -90,79 +98,88 @@ void FftPolyphaseStage::Prime() noexcept {
   handedOut = 0;
 }
 
-int FftPolyphaseStage::Delay() const noexcept { return filterDelay + 2 * (blockLength - 1); }
-
-void FftPolyphaseStage::Take(double oddOrOnly, double even) noexcept {
-  const auto at = static_cast<std::size_t>(blockLength + fill);
-  historyRe[at] = oddOrOnly;
-  historyIm[at] = even;
-  if (++fill == blockLength) {
-    RunBlock();
-    fill = 0;
-  }
-}
+int FftPolyphaseStage::Delay() const noexcept { return filter->filterDelay + 2 * (blockLength - 1); }
 
 void FftPolyphaseStage::RunBlock() noexcept {
-  const int size = fft.Size();
-  const auto n = static_cast<std::size_t>(size);
+  const Kernels& k = *kernels;
+  const int bins = blockLength;
   newest = (newest + 1) % partitions;
-  double* xr = inputRe.data() + n * static_cast<std::size_t>(newest);
-  double* xi = inputIm.data() + n * static_cast<std::size_t>(newest);
-  std::copy(historyRe.begin(), historyRe.end(), xr);
-  std::copy(historyIm.begin(), historyIm.end(), xi);
-  fft.Forward(xr, xi);
-  std::fill(spectrumRe.begin(), spectrumRe.end(), 0.0);
-  std::fill(spectrumIm.begin(), spectrumIm.end(), 0.0);
-  // Partition p of the filter meets the block p blocks ago.
-  for (int p = 0; p < partitions; ++p) {
-    const std::size_t slot = n * static_cast<std::size_t>((newest - p + partitions) % partitions);
-    const std::size_t part = n * static_cast<std::size_t>(p);
-    MultiplyAccumulate(inputRe.data() + slot, inputIm.data() + slot, aRe.data() + part, aIm.data() + part,
-                       spectrumRe.data(), spectrumIm.data(), size);
-    if (!doubling) {
-      MultiplyAccumulateMirrored(inputRe.data() + slot, inputIm.data() + slot, bRe.data() + part, bIm.data() + part,
-                                 spectrumRe.data(), spectrumIm.data(), size);
-    }
-  }
-  fft.Inverse(spectrumRe.data(), spectrumIm.data());
-  // Overlap-save: the first half wraps around; the second half is the block's outputs.
-  const double* re = spectrumRe.data() + blockLength;
-  const double* im = spectrumIm.data() + blockLength;
+  const std::size_t slot = Size(bins * newest);
   double* out = queue.data() + queued;
-  if (doubling) {
-    for (int t = 0; t < blockLength; ++t) {
-      out[2 * t] = re[t];
-      out[2 * t + 1] = im[t];
+  // Partition p of the filter meets the block p blocks ago.
+  const double* xRe[2 * kMaxPartitions];
+  const double* xIm[2 * kMaxPartitions];
+  const int signals = doubling ? 1 : 2;
+  for (int s = 0; s < signals; ++s) {
+    for (int p = 0; p < partitions; ++p) {
+      const std::size_t at = Size(bins * ((newest - p + partitions) % partitions));
+      xRe[s * partitions + p] = ring[2 * s].data() + at;
+      xIm[s * partitions + p] = ring[2 * s + 1].data() + at;
     }
-    queued += 2 * blockLength;
-  } else {
-    std::copy(re, re + blockLength, out);
-    queued += blockLength;
   }
-  const auto half = static_cast<std::size_t>(blockLength);
-  std::memmove(historyRe.data(), historyRe.data() + half, sizeof(double) * half);
-  std::memmove(historyIm.data(), historyIm.data() + half, sizeof(double) * half);
+  const double* hRe[2] = {filter->re[0].data(), filter->re[1].data()};
+  const double* hIm[2] = {filter->im[0].data(), filter->im[1].data()};
+  double* yRe[2] = {sumRe[0].data(), sumRe[1].data()};
+  double* yIm[2] = {sumIm[0].data(), sumIm[1].data()};
+  if (doubling) {
+    // The window's 2 bins real samples as bins complex ones: the previous block's, then this block's.
+    const int half = bins / 2;
+    k.deinterleave(blockInput.data(), half, windowRe.data() + half, windowIm.data() + half);
+    k.fft(smallPlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
+          workIm.data());
+    spectrumRe[Size(bins)] = spectrumRe[0];
+    spectrumIm[Size(bins)] = spectrumIm[0];
+    k.realForwardSplit(smallPlan, spectrumRe.data(), spectrumIm.data(), ring[0].data() + slot,
+                       ring[1].data() + slot);
+    std::memcpy(windowRe.data(), windowRe.data() + half, sizeof(double) * Size(half));
+    std::memcpy(windowIm.data(), windowIm.data() + half, sizeof(double) * Size(half));
+    k.multiplyAccumulateOneToTwo(xRe, xIm, hRe, hIm, partitions, bins, yRe, yIm);
+    // Both branch outputs in one inverse transform: even outputs as the real part, odd ones as the imaginary.
+    k.joinTwoReal(bins, yRe[0], yIm[0], yRe[1], yIm[1], spectrumRe.data(), spectrumIm.data());
+    k.inverseFft(largePlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
+                 workIm.data());
+    // Overlap-save: the first half wraps around; the second half is the block's outputs.
+    k.interleave(outputRe.data() + bins, outputIm.data() + bins, bins, out);
+    queued += 2 * bins;
+  } else {
+    // Odd inputs as the real part, even ones as the imaginary: the previous block's pairs, then this one's.
+    k.deinterleave(blockInput.data(), bins, windowIm.data() + bins, windowRe.data() + bins);
+    k.fft(largePlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
+          workIm.data());
+    spectrumRe[Size(2 * bins)] = spectrumRe[0];
+    spectrumIm[Size(2 * bins)] = spectrumIm[0];
+    k.splitTwoReal(bins, spectrumRe.data(), spectrumIm.data(), ring[0].data() + slot, ring[1].data() + slot,
+                   ring[2].data() + slot, ring[3].data() + slot);
+    std::memcpy(windowRe.data(), windowRe.data() + bins, sizeof(double) * Size(bins));
+    std::memcpy(windowIm.data(), windowIm.data() + bins, sizeof(double) * Size(bins));
+    k.multiplyAccumulateTwoToOne(xRe, xIm, hRe, hIm, partitions, bins, yRe, yIm);
+    k.realInverseSplit(smallPlan, yRe[0], yIm[0], spectrumRe.data(), spectrumIm.data());
+    k.inverseFft(smallPlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
+                 workIm.data());
+    // The second half of the 2 bins real outputs: pairs bins / 2 on.
+    k.interleave(outputRe.data() + bins / 2, outputIm.data() + bins / 2, bins / 2, out);
+    queued += bins;
+  }
 }
 
 const double* FftPolyphaseStage::Process(const double* input, int length, int& count) noexcept {
   queued -= handedOut;
-  std::memmove(queue.data(), queue.data() + handedOut, sizeof(double) * static_cast<std::size_t>(queued));
+  std::memmove(queue.data(), queue.data() + handedOut, sizeof(double) * Size(queued));
   if (doubling) {
-    for (int i = 0; i < length; ++i) {
-      Take(input[i], 0.0);
-    }
     count = 2 * length;
   } else {
-    count = 0;
-    for (int i = 0; i < length; ++i) {
-      if (hasPending) {
-        Take(input[i], pending); // odd input, with the even one before it
-        hasPending = false;
-        ++count;
-      } else {
-        pending = input[i];
-        hasPending = true;
-      }
+    count = (oddInput + length) / 2;
+    oddInput = (oddInput + length) % 2;
+  }
+  while (length > 0) {
+    const int n = std::min(length, blockSamples - fill);
+    std::memcpy(blockInput.data() + fill, input, sizeof(double) * Size(n));
+    fill += n;
+    input += n;
+    length -= n;
+    if (fill == blockSamples) {
+      RunBlock();
+      fill = 0;
     }
   }
   handedOut = count;
@@ -170,13 +187,13 @@ const double* FftPolyphaseStage::Process(const double* input, int length, int& c
 }
 
 void FftPolyphaseStage::Clear() noexcept {
-  std::fill(historyRe.begin(), historyRe.end(), 0.0);
-  std::fill(historyIm.begin(), historyIm.end(), 0.0);
-  std::fill(inputRe.begin(), inputRe.end(), 0.0);
-  std::fill(inputIm.begin(), inputIm.end(), 0.0);
+  std::fill(windowRe.begin(), windowRe.end(), 0.0);
+  std::fill(windowIm.begin(), windowIm.end(), 0.0);
+  for (std::vector<double>& slots : ring) {
+    std::fill(slots.begin(), slots.end(), 0.0);
+  }
   fill = 0;
-  pending = 0.0;
-  hasPending = false;
+  oddInput = 0;
   Prime();
 }
 

@@ -3,44 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/resample/symmetric_fir.h"
+#include "framework/resample/single_tap.h"
 
 namespace r8b::detail {
-HalvingStage::HalvingStage(const std::vector<double>& taps, int maxInputLength)
-    : delay(static_cast<int>(taps.size() - 1) / 2) {
+
+HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chosen, int maxInputLength)
+    : kernels(&chosen), delay(static_cast<int>(taps.size() - 1) / 2) {
   for (std::size_t i = 0; i < taps.size(); ++i) {
     (i % 2 == 0 ? odd : even).taps.push_back(taps[i]);
   }
-  odd.singleTap = SingleNonZeroTap(odd.taps);
-  even.singleTap = SingleNonZeroTap(even.taps);
   history = static_cast<int>(std::max(odd.taps.size(), even.taps.size())) - 1;
   const auto pairs = static_cast<std::size_t>(maxInputLength / 2 + 1);
-  odd.stream.assign(static_cast<std::size_t>(history) + pairs, 0.0);
-  even.stream.assign(static_cast<std::size_t>(history) + pairs, 0.0);
-  scratch.assign(pairs, 0.0);
-  output.assign(pairs, 0.0);
-}
-
-void HalvingStage::Accumulate(const Branch& branch, int count, bool first) noexcept {
-  const int size = static_cast<int>(branch.taps.size());
-  const double* window = branch.stream.data() + (history - size + 1);
-  double* out = output.data();
-  if (branch.singleTap >= 0) {
-    const double c = branch.taps[static_cast<std::size_t>(branch.singleTap)];
-    const double* x = window + branch.singleTap;
-    for (int m = 0; m < count; ++m) {
-      out[m] = first ? c * x[m] : out[m] + c * x[m];
-    }
-    return;
+  for (Branch* branch : {&odd, &even}) {
+    // The window ends on the newest sample of each output.
+    branch->start = history - static_cast<int>(branch->taps.size()) + 1 + KeepOnlyNonZeroTap(branch->taps);
+    branch->stream.assign(static_cast<std::size_t>(history + kMaxFirTile) + pairs, 0.0);
   }
-  if (first) {
-    SymmetricConvolve(window, count, branch.taps.data(), size, out);
-    return;
-  }
-  SymmetricConvolve(window, count, branch.taps.data(), size, scratch.data());
-  for (int m = 0; m < count; ++m) {
-    out[m] += scratch[static_cast<std::size_t>(m)];
-  }
+  output.assign(pairs + kMaxFirTile, 0.0);
 }
 
 int HalvingStage::Process(const double* input, int length, const double*& out) noexcept {
@@ -55,16 +34,18 @@ int HalvingStage::Process(const double* input, int length, const double*& out) n
     pos = 1;
     hasPending = false;
   }
-  for (; pos + 1 < length; pos += 2, ++pairs) {
-    evens[pairs] = input[pos];
-    odds[pairs] = input[pos + 1];
-  }
+  const int whole = (length - pos) / 2;
+  kernels->deinterleave(input + pos, whole, evens + pairs, odds + pairs);
+  pairs += whole;
+  pos += 2 * whole;
   if (pos < length) {
     pending = input[pos];
     hasPending = true;
   }
-  Accumulate(odd, pairs, true);
-  Accumulate(even, pairs, false);
+  kernels->symmetricFir(odd.stream.data() + odd.start, pairs, odd.taps.data(), static_cast<int>(odd.taps.size()),
+                        output.data());
+  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(),
+                           static_cast<int>(even.taps.size()), output.data());
   for (Branch* branch : {&odd, &even}) {
     std::memmove(branch->stream.data(), branch->stream.data() + pairs,
                  sizeof(double) * static_cast<std::size_t>(history));

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "framework/resample/kernels.h"
+
 namespace r8b::detail {
 
 // Halves the sample rate: a symmetric odd-length FIR evaluated only where it is kept. Output m is the
@@ -11,7 +13,7 @@ namespace r8b::detail {
 // symmetric dot product (and a half-band filter's zero taps cost nothing).
 class HalvingStage {
 public:
-  HalvingStage(const std::vector<double>& taps, int maxInputLength);
+  HalvingStage(const std::vector<double>& taps, const Kernels& kernels, int maxInputLength);
 
   // audio thread. Returns the number of outputs (length / 2, give or take the odd input kept for later);
   // `output` points at them until the next call.
@@ -22,19 +24,18 @@ public:
 
 private:
   struct Branch {
-    std::vector<double> taps; // symmetric
-    int singleTap = -1;
-    std::vector<double> stream; // history, then this call's samples of one parity
+    std::vector<double> taps;   // symmetric; a branch with one non-zero tap keeps only that one
+    int start = 0;              // where the window of output 0 starts in `stream`
+    std::vector<double> stream; // history, then this call's samples of one parity, then padding
   };
-  void Accumulate(const Branch& branch, int count, bool first) noexcept;
 
+  const Kernels* kernels;
   Branch odd;  // taps 0, 2, ... over inputs 2m + 1, 2m - 1, ...
   Branch even; // taps 1, 3, ... over inputs 2m, 2m - 2, ...
   int history;
   int delay;
   double pending = 0.0; // an even-index input whose odd partner has not arrived
   bool hasPending = false;
-  std::vector<double> scratch;
   std::vector<double> output;
 };
 

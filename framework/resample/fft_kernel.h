@@ -1,0 +1,234 @@
+#pragma once
+
+// The complex FFT and the real-signal steps around it, written once over the vector operations of
+// simd_ops.h and instantiated by each kernel file. Include after simd_ops.h. Split arrays (real parts, then
+// imaginary parts) throughout; every size a multiple of the vector width.
+
+#include "framework/resample/fft.h"
+
+namespace r8b::simd {
+namespace {
+
+// (ar + i ai)(br + i bi)
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void ComplexMul(typename Ops::V ar, typename Ops::V ai, typename Ops::V br, typename Ops::V bi,
+                                     typename Ops::V& re, typename Ops::V& im) noexcept {
+  re = Ops::MulSub(ar, br, Ops::Mul(ai, bi));
+  im = Ops::MulAdd(ar, bi, Ops::Mul(ai, br));
+}
+
+// One self-sorting radix-4 pass over the lanes' sequences: `rows` vectors seen as s interleaved sequences of
+// length n (n s == rows). Reads x, writes y.
+template <typename Ops>
+void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int n, int s, const double* twiddles) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const int quarter = n / 4;
+  for (int p = 0; p < quarter; ++p) {
+    const double* t = twiddles + 6 * p;
+    const V w1r = Ops::Set1(t[0]), w1i = Ops::Set1(t[1]);
+    const V w2r = Ops::Set1(t[2]), w2i = Ops::Set1(t[3]);
+    const V w3r = Ops::Set1(t[4]), w3i = Ops::Set1(t[5]);
+    const double* ar = xr + W * s * p;
+    const double* ai = xi + W * s * p;
+    const int step = W * s * quarter; // between the four inputs of a butterfly
+    double* out0r = yr + W * s * 4 * p;
+    double* out0i = yi + W * s * 4 * p;
+    const int outStep = W * s;
+    for (int q = 0; q < W * s; q += W) {
+      const V aR = Ops::Load(ar + q), aI = Ops::Load(ai + q);
+      const V bR = Ops::Load(ar + q + step), bI = Ops::Load(ai + q + step);
+      const V cR = Ops::Load(ar + q + 2 * step), cI = Ops::Load(ai + q + 2 * step);
+      const V dR = Ops::Load(ar + q + 3 * step), dI = Ops::Load(ai + q + 3 * step);
+      const V apcR = Ops::Add(aR, cR), apcI = Ops::Add(aI, cI);
+      const V amcR = Ops::Sub(aR, cR), amcI = Ops::Sub(aI, cI);
+      const V bpdR = Ops::Add(bR, dR), bpdI = Ops::Add(bI, dI);
+      const V bmdR = Ops::Sub(bR, dR), bmdI = Ops::Sub(bI, dI);
+      Ops::Store(out0r + q, Ops::Add(apcR, bpdR));
+      Ops::Store(out0i + q, Ops::Add(apcI, bpdI));
+      V re, im;
+      // (a - c) - i (b - d), (a + c) - (b + d), (a - c) + i (b - d), each turned by its twiddle.
+      ComplexMul<Ops>(Ops::Add(amcR, bmdI), Ops::Sub(amcI, bmdR), w1r, w1i, re, im);
+      Ops::Store(out0r + q + outStep, re);
+      Ops::Store(out0i + q + outStep, im);
+      ComplexMul<Ops>(Ops::Sub(apcR, bpdR), Ops::Sub(apcI, bpdI), w2r, w2i, re, im);
+      Ops::Store(out0r + q + 2 * outStep, re);
+      Ops::Store(out0i + q + 2 * outStep, im);
+      ComplexMul<Ops>(Ops::Sub(amcR, bmdI), Ops::Add(amcI, bmdR), w3r, w3i, re, im);
+      Ops::Store(out0r + q + 3 * outStep, re);
+      Ops::Store(out0i + q + 3 * outStep, im);
+    }
+  }
+}
+
+// The last pass when the lanes' length is not a power of four: sequences of length 2 with stride s.
+template <typename Ops>
+void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+  constexpr int W = Ops::kLanes;
+  for (int q = 0; q < W * s; q += W) {
+    const auto aR = Ops::Load(xr + q), aI = Ops::Load(xi + q);
+    const auto bR = Ops::Load(xr + q + W * s), bI = Ops::Load(xi + q + W * s);
+    Ops::Store(yr + q, Ops::Add(aR, bR));
+    Ops::Store(yi + q, Ops::Add(aI, bI));
+    Ops::Store(yr + q + W * s, Ops::Sub(aR, bR));
+    Ops::Store(yi + q + W * s, Ops::Sub(aI, bI));
+  }
+}
+
+// In-register DFT of the vectors r[0 .. W), i[0 .. W) (element-wise), natural order in and out.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, int stride) noexcept {
+  using V = typename Ops::V;
+  const V apcR = Ops::Add(r[0], r[2 * stride]), apcI = Ops::Add(i[0], i[2 * stride]);
+  const V amcR = Ops::Sub(r[0], r[2 * stride]), amcI = Ops::Sub(i[0], i[2 * stride]);
+  const V bpdR = Ops::Add(r[stride], r[3 * stride]), bpdI = Ops::Add(i[stride], i[3 * stride]);
+  const V bmdR = Ops::Sub(r[stride], r[3 * stride]), bmdI = Ops::Sub(i[stride], i[3 * stride]);
+  r[0] = Ops::Add(apcR, bpdR), i[0] = Ops::Add(apcI, bpdI);
+  r[2 * stride] = Ops::Sub(apcR, bpdR), i[2 * stride] = Ops::Sub(apcI, bpdI);
+  r[stride] = Ops::Add(amcR, bmdI), i[stride] = Ops::Sub(amcI, bmdR);
+  r[3 * stride] = Ops::Sub(amcR, bmdI), i[3 * stride] = Ops::Add(amcI, bmdR);
+}
+
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename Ops::V (&i)[Ops::kLanes]) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  if constexpr (W == 2) {
+    const V r0 = r[0], i0 = i[0];
+    r[0] = Ops::Add(r0, r[1]), i[0] = Ops::Add(i0, i[1]);
+    r[1] = Ops::Sub(r0, r[1]), i[1] = Ops::Sub(i0, i[1]);
+  } else if constexpr (W == 4) {
+    Dft4<Ops>(r, i, 1);
+  } else if constexpr (W == 8) {
+    // Even and odd inputs through a 4-point DFT each, then one radix-2 step with the eighth-turn twiddles.
+    Dft4<Ops>(r, i, 2);
+    Dft4<Ops>(r + 1, i + 1, 2);
+    // Now r[2k] holds E[k], r[2k + 1] holds O[k].
+    const V half = Ops::Set1(0.70710678118654752440);
+    V oR[4], oI[4];
+    oR[0] = r[1], oI[0] = i[1];
+    oR[1] = Ops::Mul(Ops::Add(r[3], i[3]), half), oI[1] = Ops::Mul(Ops::Sub(i[3], r[3]), half); // (1 - i) / sqrt 2
+    oR[2] = i[5], oI[2] = Ops::Sub(Ops::Zero(), r[5]);                                          // -i
+    oR[3] = Ops::Mul(Ops::Sub(i[7], r[7]), half), oI[3] = Ops::Mul(Ops::Sub(Ops::Zero(), Ops::Add(r[7], i[7])), half);
+    V eR[4], eI[4];
+    Unrolled<4>([&](auto k) __attribute__((always_inline)) { eR[k] = r[2 * k], eI[k] = i[2 * k]; });
+    Unrolled<4>([&](auto k) __attribute__((always_inline)) {
+      r[k] = Ops::Add(eR[k], oR[k]), i[k] = Ops::Add(eI[k], oI[k]);
+      r[k + 4] = Ops::Sub(eR[k], oR[k]), i[k + 4] = Ops::Sub(eI[k], oI[k]);
+    });
+  }
+}
+
+// X[k] = sum over n of x[n] e^(-2 pi i k n / size), natural order in and out. `in` is left as it was; `out`
+// and `work` are size values each (re and im), distinct from `in` and from each other.
+template <typename Ops>
+void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
+         double* workRe, double* workIm) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const int rows = plan.size / W;
+  int passes = 0;
+  for (int n = rows; n >= 2; n = n >= 4 ? n / 4 : 1) {
+    ++passes;
+  }
+  // Passes alternate between `out` and `work` and end in `work`, which the lane step reads.
+  const double* srcR = inRe;
+  const double* srcI = inIm;
+  const double* twiddles = plan.passTwiddles.data();
+  int s = 1;
+  int done = 0;
+  for (int n = rows; n >= 2;) {
+    const bool toWork = (passes - done) % 2 == 1;
+    double* dstR = toWork ? workRe : outRe;
+    double* dstI = toWork ? workIm : outIm;
+    if (n >= 4) {
+      Radix4Pass<Ops>(srcR, srcI, dstR, dstI, n, s, twiddles);
+      twiddles += 6 * (n / 4);
+      n /= 4;
+      s *= 4;
+    } else {
+      Radix2Pass<Ops>(srcR, srcI, dstR, dstI, s);
+      n = 1;
+    }
+    srcR = dstR;
+    srcI = dstI;
+    ++done;
+  }
+  // Each lane r now holds its sequence's transform: X_r[k] at row k. Finish with X[k + rows m] = sum over r of
+  // e^(-2 pi i r (k + rows m) / size) X_r[k]: twiddle, turn W rows into W lane vectors, W-point DFT.
+  const double* twRe = plan.laneTwiddleRe.data();
+  const double* twIm = plan.laneTwiddleIm.data();
+  for (int base = 0; base < rows; base += W) {
+    V r[W], i[W];
+    Unrolled<W>([&](auto j) __attribute__((always_inline)) {
+      const int at = (base + j) * W;
+      ComplexMul<Ops>(Ops::Load(srcR + at), Ops::Load(srcI + at), Ops::Load(twRe + at), Ops::Load(twIm + at), r[j],
+                      i[j]);
+    });
+    Ops::Transpose(r);
+    Ops::Transpose(i);
+    SmallDft<Ops>(r, i);
+    Unrolled<W>([&](auto m) __attribute__((always_inline)) {
+      Ops::Store(outRe + base + rows * m, r[m]);
+      Ops::Store(outIm + base + rows * m, i[m]);
+    });
+  }
+}
+
+// The same transform with e^(+2 pi i k n / size), unscaled: the forward transform of (im, re) is (im, re) of
+// the inverse one.
+template <typename Ops>
+void InverseFft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe,
+                double* outIm, double* workRe, double* workIm) noexcept {
+  Fft<Ops>(plan, inIm, inRe, outIm, outRe, workIm, workRe);
+}
+
+// z[k] for k <= size (z[size] == z[0]): the transform of x[2n] + i x[2n + 1], n < size. Writes 2 X[k] for
+// k < size, X the transform of the 2 x size real samples x, and at k = 0 the two real values 2 X[0] and
+// 2 X[size] as real and imaginary part.
+template <typename Ops>
+void RealForwardSplit(const r8b::detail::FftPlan& plan, const double* zRe, const double* zIm, double* xRe,
+                      double* xIm) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const int n = plan.size;
+  for (int k = 0; k < n; k += W) {
+    const V aR = Ops::Load(zRe + k), aI = Ops::Load(zIm + k);
+    // conj z[n - k] for the W lanes: loaded from n - k - W + 1 up, reversed.
+    const V bR = Ops::Reverse(Ops::Load(zRe + n - k - W + 1));
+    const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(zIm + n - k - W + 1)));
+    const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
+    const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
+    const V c = Ops::Load(plan.halfCos.data() + k), s = Ops::Load(plan.halfSin.data() + k);
+    Ops::Store(xRe + k, Ops::NegMulAdd(s, diffR, Ops::MulAdd(c, diffI, sumR)));
+    Ops::Store(xIm + k, Ops::NegMulAdd(s, diffI, Ops::NegMulAdd(c, diffR, sumI)));
+  }
+  xRe[0] = 2.0 * (zRe[0] + zIm[0]);
+  xIm[0] = 2.0 * (zRe[0] - zIm[0]);
+}
+
+// The way back: y in the packed form above (k < size; y[size] is read but not used), the spectrum of 2 x size
+// real samples. Writes z[k], k < size, whose inverse transform (unscaled) is x[2n] + i x[2n + 1] for x the
+// unscaled inverse transform of y.
+template <typename Ops>
+void RealInverseSplit(const r8b::detail::FftPlan& plan, const double* yRe, const double* yIm, double* zRe,
+                      double* zIm) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const int n = plan.size;
+  for (int k = 0; k < n; k += W) {
+    const V aR = Ops::Load(yRe + k), aI = Ops::Load(yIm + k);
+    const V bR = Ops::Reverse(Ops::Load(yRe + n - k - W + 1));
+    const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(yIm + n - k - W + 1)));
+    const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
+    const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
+    const V c = Ops::Load(plan.halfCos.data() + k), s = Ops::Load(plan.halfSin.data() + k);
+    Ops::Store(zRe + k, Ops::NegMulAdd(c, diffI, Ops::NegMulAdd(s, diffR, sumR)));
+    Ops::Store(zIm + k, Ops::NegMulAdd(s, diffI, Ops::MulAdd(c, diffR, sumI)));
+  }
+  zRe[0] = yRe[0] + yIm[0];
+  zIm[0] = yRe[0] - yIm[0];
+}
+
+} // namespace
+} // namespace r8b::simd

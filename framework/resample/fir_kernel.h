@@ -1,0 +1,102 @@
+#pragma once
+
+// The direct symmetric FIR, written once over the vector operations of simd_ops.h and instantiated by each
+// kernel file. Include after simd_ops.h.
+
+namespace r8b::simd {
+namespace {
+
+// How many output vectors a tile computes (M) and in how many accumulator sets (S) the tap pairs alternate:
+// as many as the registers hold next to the two input vectors each output vector needs, M (S + 2) + 2 <= the
+// register count. With fused multiply-adds, 16 registers hold too few vectors for the adds' latency, so two
+// sets of three there; 32 registers hold eight vectors of one set; without fused multiply-adds the adds
+// themselves are the limit, and one set of four does.
+template <typename Ops>
+struct FirShape {
+  static constexpr int kSets = Ops::kFusedMultiplyAdd && Ops::kRegisters < 32 ? 2 : 1;
+  static constexpr int kVectors = Ops::kRegisters >= 32 ? 8 : (Ops::kRegisters - 2) / (kSets + 2);
+  static_assert(kVectors * (kSets + 2) + 2 <= Ops::kRegisters);
+};
+
+template <typename Ops>
+constexpr int FirTile() noexcept {
+  return Ops::kLanes * FirShape<Ops>::kVectors;
+}
+
+// M x W outputs (W lanes) of out[t] = sum over i < length of taps[i] x[t + i], `taps` symmetric, from
+// x[0 .. M W + length - 1). Tap pair i of output vector m reads x[W m + i] and x[W m + length - 1 - i]; pair
+// i + W reads what vector m + 1 (resp. m - 1) read for pair i. Walking the pairs in strides of W passes those
+// vectors on in registers, so each pair costs two loads for all M vectors. The hand-over rotates through the
+// register arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same
+// order (centre tap, then pairs d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are
+// added last), so outputs do not depend on where they fall in a tile.
+template <typename Ops, bool kAccumulate>
+ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, int length, double* out) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  constexpr int M = FirShape<Ops>::kVectors;
+  constexpr int S = FirShape<Ops>::kSets;
+  const int half = length / 2;
+  V acc[S][M];
+  const V centre = Ops::Set1(length % 2 == 1 ? taps[half] : 0.0);
+  Unrolled<M>([&](auto m) __attribute__((always_inline)) {
+    acc[0][m] = Ops::Mul(centre, Ops::Load(x + half + W * m));
+    Unrolled<S - 1>([&](auto s) __attribute__((always_inline)) { acc[s + 1][m] = Ops::Zero(); });
+  });
+  const int phases = half < W ? half : W;
+  for (int d = 0; d < phases; ++d) {
+    V a[M];
+    V b[M];
+    Unrolled<M>([&](auto m) __attribute__((always_inline)) {
+      a[m] = Ops::Load(x + d + W * m);
+      b[m] = Ops::Load(x + (length - 1 - d) + W * m);
+    });
+    int i = d;
+    bool more = true;
+    while (more) {
+      // Step r of a turn: output vector m finds its pair in a[(m + r) % M] and b[(m - r) mod M].
+      Unrolled<M * S>([&](auto step) __attribute__((always_inline)) {
+        constexpr int r = step % M;
+        constexpr int set = step % S;
+        if (!more) {
+          return;
+        }
+        const V c = Ops::Set1(taps[i]);
+        Unrolled<M>([&](auto m) __attribute__((always_inline)) {
+          constexpr int ai = (m + r) % M;
+          constexpr int bi = ((m - r) % M + M) % M;
+          acc[set][m] = Ops::MulAdd(c, Ops::Add(a[ai], b[bi]), acc[set][m]);
+        });
+        i += W;
+        if (i >= half) {
+          more = false;
+          return;
+        }
+        // Vector 0's first input leaves a, vector M - 1's second leaves b: their registers take the new ones.
+        a[r] = Ops::Load(x + i + W * (M - 1));
+        b[(M - 1 - r + M) % M] = Ops::Load(x + (length - 1 - i));
+      });
+    }
+  }
+  Unrolled<M>([&](auto m) __attribute__((always_inline)) {
+    V sum = acc[0][m];
+    Unrolled<S - 1>([&](auto s) __attribute__((always_inline)) { sum = Ops::Add(sum, acc[s + 1][m]); });
+    if constexpr (kAccumulate) {
+      sum = Ops::Add(Ops::Load(out + W * m), sum);
+    }
+    Ops::Store(out + W * m, sum);
+  });
+}
+
+// out[t] for t < count (kAccumulate: out[t] + it), in whole tiles: reads x[0 .. RoundUp(count, tile) +
+// length - 1) and writes out[0 .. RoundUp(count, tile)); what lies past count in either is scratch.
+template <typename Ops, bool kAccumulate>
+void SymmetricFir(const double* x, int count, const double* taps, int length, double* out) noexcept {
+  constexpr int tile = FirTile<Ops>();
+  for (int t = 0; t < count; t += tile) {
+    SymmetricFirTile<Ops, kAccumulate>(x + t, taps, length, out + t);
+  }
+}
+
+} // namespace
+} // namespace r8b::simd

@@ -1,0 +1,36 @@
+#pragma once
+
+// Fills a Kernels table from the templates; included by the kernel files after simd_ops.h.
+
+#include "framework/resample/convolution_kernel.h"
+#include "framework/resample/fft_kernel.h"
+#include "framework/resample/fir_kernel.h"
+#include "framework/resample/kernels.h"
+
+namespace r8b::simd {
+namespace {
+
+template <typename Ops>
+constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
+  static_assert(FirTile<Ops>() <= r8b::detail::kMaxFirTile);
+  return r8b::detail::Kernels{
+      level,
+      Ops::kLanes,
+      FirTile<Ops>(),
+      &SymmetricFir<Ops, false>,
+      &SymmetricFir<Ops, true>,
+      &Fft<Ops>,
+      &InverseFft<Ops>,
+      &RealForwardSplit<Ops>,
+      &RealInverseSplit<Ops>,
+      &SplitTwoReal<Ops>,
+      &JoinTwoReal<Ops>,
+      &MultiplyAccumulate<Ops, 1, 2>,
+      &MultiplyAccumulate<Ops, 2, 1>,
+      &Deinterleave<Ops>,
+      &Interleave<Ops>,
+  };
+}
+
+} // namespace
+} // namespace r8b::simd

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/resample/fft.h"
+#include "framework/resample/simd_level.h"
+
+namespace r8b::detail {
+
+// The largest FIR tile of any kernel: buffers the FIR reads and writes are padded by this much.
+inline constexpr int kMaxFirTile = 64;
+
+// The resampler's hot routines for one instruction set, picked when a stage is built. Lengths handed to the
+// vector routines are multiples of `lanes` unless said otherwise. audio thread: none allocates.
+struct Kernels {
+  SimdLevel level;
+  int lanes;
+  int firTile; // outputs the FIR computes at once
+
+  // out[t] = sum over i < length of taps[i] x[t + i], t < count, taps symmetric. Works in whole tiles:
+  // reads x[0 .. RoundUp(count, firTile) + length - 1), writes out[0 .. RoundUp(count, firTile)). Each output
+  // is the same sum in the same order wherever it falls, so a stream does not depend on its split into calls.
+  void (*symmetricFir)(const double* x, int count, const double* taps, int length, double* out) noexcept;
+  // The same, added to what out holds.
+  void (*symmetricFirAdd)(const double* x, int count, const double* taps, int length, double* out) noexcept;
+
+  // Complex FFT of plan.size points (e^-i; InverseFft e^+i, unscaled), natural order. `in` is kept; `out` and
+  // `work` hold plan.size values each.
+  void (*fft)(const FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
+              double* workRe, double* workIm) noexcept;
+  void (*inverseFft)(const FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
+                     double* workRe, double* workIm) noexcept;
+  // Between a complex FFT of plan.size points and the spectrum of 2 x plan.size real samples (see
+  // fft_kernel.h); the packed spectrum keeps the value at plan.size in bin 0's imaginary part.
+  void (*realForwardSplit)(const FftPlan& plan, const double* zRe, const double* zIm, double* xRe,
+                           double* xIm) noexcept;
+  void (*realInverseSplit)(const FftPlan& plan, const double* yRe, const double* yIm, double* zRe,
+                           double* zIm) noexcept;
+  // Between the transform of a + i b (2 x bins points) and the packed spectra of the real a and b.
+  void (*splitTwoReal)(int bins, const double* zRe, const double* zIm, double* aRe, double* aIm, double* bRe,
+                       double* bIm) noexcept;
+  void (*joinTwoReal)(int bins, const double* aRe, const double* aIm, const double* bRe, const double* bIm,
+                      double* zRe, double* zIm) noexcept;
+  // Partitioned products (convolution_kernel.h): one input signal into two outputs, and two into one.
+  void (*multiplyAccumulateOneToTwo)(const double* const* xRe, const double* const* xIm, const double* const* hRe,
+                                     const double* const* hIm, int partitions, int bins, double* const* yRe,
+                                     double* const* yIm) noexcept;
+  void (*multiplyAccumulateTwoToOne)(const double* const* xRe, const double* const* xIm, const double* const* hRe,
+                                     const double* const* hIm, int partitions, int bins, double* const* yRe,
+                                     double* const* yIm) noexcept;
+  // even[j] = x[2 j], odd[j] = x[2 j + 1] for j < pairs (any count), and back.
+  void (*deinterleave)(const double* x, int pairs, double* even, double* odd) noexcept;
+  void (*interleave)(const double* even, const double* odd, int pairs, double* x) noexcept;
+};
+
+// The kernels of an available level (see simd_level.h).
+const Kernels& KernelsFor(SimdLevel level) noexcept;
+const Kernels& ActiveKernels() noexcept;
+// One lane, plain code: the same results on every processor (filter spectra are computed with it).
+const Kernels& PortableKernels() noexcept;
+
+// One table per instruction set, each from its own file built for that set.
+const Kernels& Avx512Kernels() noexcept;
+const Kernels& Avx2Kernels() noexcept;
+const Kernels& BaselineKernels() noexcept;
+
+} // namespace r8b::detail
