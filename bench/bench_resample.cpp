@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
+#include "bench/simd_kernels.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/oversampling.h"
 #include "dsp/process_context.h"
@@ -12,11 +14,13 @@ namespace {
 
 constexpr std::size_t kBlock = 512;
 constexpr std::size_t kChannels = 2;
+constexpr int kHostRates[] = {22050, 32000, 44100, 48000, 88200, 96000, 192000};
 
-// The model's converter pair at one host rate: stereo blocks of 512 host frames up, then back down.
-void BM_Converter(benchmark::State& state) {
+// The model's converter pair at one host rate: stereo blocks of 512 host frames up, then back down, with the
+// given kernel.
+void Converter(benchmark::State& state, double rate, r8b::SimdLevel level) {
   using namespace tes::dsp;
-  const double rate = static_cast<double>(state.range(0));
+  const orvane::bench::ScopedSimdLevel kernel(state, level);
   const std::size_t factor = OversamplingFactor(rate);
   const double high = OversampledRate(rate);
   SampleRateConverter up(rate, high, AntiAliasCutoff(rate), kChannels, static_cast<int>(kBlock));
@@ -42,6 +46,29 @@ void BM_Converter(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kBlock) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_Converter)->Arg(22050)->Arg(32000)->Arg(44100)->Arg(48000)->Arg(88200)->Arg(96000)->Arg(192000);
+const bool kRegistered = [] {
+  for (const int rate : kHostRates) {
+    orvane::bench::RegisterPerKernel(
+        "BM_Converter/" + std::to_string(rate),
+        [rate](benchmark::State& state, r8b::SimdLevel level) { Converter(state, rate, level); });
+  }
+  return true;
+}();
+
+// Building the model's four resamplers at one host rate (the filters come from the shared designs after
+// the first time).
+void BM_ConverterSetUp(benchmark::State& state) {
+  using namespace tes::dsp;
+  const double rate = static_cast<double>(state.range(0));
+  const std::size_t factor = OversamplingFactor(rate);
+  for (auto _ : state) {
+    SampleRateConverter up(rate, OversampledRate(rate), AntiAliasCutoff(rate), kChannels, static_cast<int>(kBlock));
+    SampleRateConverter down(OversampledRate(rate), rate, AntiAliasCutoff(rate), kChannels,
+                             static_cast<int>(kBlock * factor));
+    benchmark::DoNotOptimize(&up);
+    benchmark::DoNotOptimize(&down);
+  }
+}
+BENCHMARK(BM_ConverterSetUp)->Arg(22050)->Arg(48000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,17 +1,16 @@
 #include "framework/resample/fft.h"
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace r8b::detail {
 namespace {
 
-// e^(-2 pi i k / n), with the angle folded into the first octant so that the table is exact to rounding
-// and symmetric (cos of a quarter turn is 0, not 6e-17).
+// e^(-2 pi i k / n), exact at the quarter turns (cos of a quarter turn is 0, not 6e-17).
 void Twiddle(long long k, long long n, double& re, double& im) noexcept {
   k %= n;
-  const long double turn = static_cast<long double>(k) / static_cast<long double>(n); // in [0, 1)
-  const long double angle = 2.0L * std::numbers::pi_v<long double> * turn;
+  const double angle = 2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
   if (4 * k == n) {
     re = 0.0, im = -1.0;
   } else if (2 * k == n) {
@@ -21,8 +20,8 @@ void Twiddle(long long k, long long n, double& re, double& im) noexcept {
   } else if (k == 0) {
     re = 1.0, im = 0.0;
   } else {
-    re = static_cast<double>(std::cos(angle));
-    im = static_cast<double>(-std::sin(angle));
+    re = std::cos(angle);
+    im = -std::sin(angle);
   }
 }
 
@@ -58,6 +57,19 @@ FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
     halfCos[static_cast<std::size_t>(k)] = re;
     halfSin[static_cast<std::size_t>(k)] = -im;
   }
+}
+
+std::shared_ptr<const FftPlan> SharedFftPlan(int size, int lanes) {
+  static std::mutex mutex;
+  static std::vector<std::shared_ptr<const FftPlan>> plans;
+  const std::scoped_lock lock(mutex);
+  for (const std::shared_ptr<const FftPlan>& plan : plans) {
+    if (plan->size == size && plan->lanes == lanes) {
+      return plan;
+    }
+  }
+  plans.push_back(std::make_shared<const FftPlan>(size, lanes));
+  return plans.back();
 }
 
 } // namespace r8b::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace r8b::detail {
@@ -25,5 +26,9 @@ struct FftPlan {
   std::vector<double> halfCos;
   std::vector<double> halfSin;
 };
+
+// Any thread but the audio one: the plan for (size, lanes), built at the first request and kept for the
+// process (a few sizes and widths at most).
+std::shared_ptr<const FftPlan> SharedFftPlan(int size, int lanes);
 
 } // namespace r8b::detail

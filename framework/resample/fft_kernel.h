@@ -20,7 +20,8 @@ ORVANE_ALWAYS_INLINE void ComplexMul(typename Ops::V ar, typename Ops::V ai, typ
 // One self-sorting radix-4 pass over the lanes' sequences: `rows` vectors seen as s interleaved sequences of
 // length n (n s == rows). Reads x, writes y.
 template <typename Ops>
-void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int n, int s, const double* twiddles) noexcept {
+void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int n, int s,
+                const double* twiddles) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int quarter = n / 4;
@@ -178,8 +179,8 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
 // The same transform with e^(+2 pi i k n / size), unscaled: the forward transform of (im, re) is (im, re) of
 // the inverse one.
 template <typename Ops>
-void InverseFft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe,
-                double* outIm, double* workRe, double* workIm) noexcept {
+void InverseFft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
+                double* workRe, double* workIm) noexcept {
   Fft<Ops>(plan, inIm, inRe, outIm, outRe, workIm, workRe);
 }
 

@@ -68,11 +68,10 @@ std::shared_ptr<const FftPolyphaseStage::Filter> FftPolyphaseStage::Design(const
   return filter;
 }
 
-FftPolyphaseStage::FftPolyphaseStage(std::shared_ptr<const Filter> designed, const Kernels& chosen,
-                                     int maxInputLength)
+FftPolyphaseStage::FftPolyphaseStage(std::shared_ptr<const Filter> designed, const Kernels& chosen, int maxInputLength)
     : filter(std::move(designed)), kernels(&chosen), doubling(filter->doubling), blockLength(filter->blockLength),
       partitions(filter->partitions), blockSamples(doubling ? blockLength : 2 * blockLength),
-      smallPlan(blockLength, chosen.lanes), largePlan(2 * blockLength, chosen.lanes) {
+      smallPlan(SharedFftPlan(blockLength, chosen.lanes)), largePlan(SharedFftPlan(2 * blockLength, chosen.lanes)) {
   const int large = 2 * blockLength;
   blockInput.assign(Size(blockSamples), 0.0);
   windowRe.assign(Size(large), 0.0), windowIm.assign(Size(large), 0.0);
@@ -125,18 +124,17 @@ void FftPolyphaseStage::RunBlock() noexcept {
     // The window's 2 bins real samples as bins complex ones: the previous block's, then this block's.
     const int half = bins / 2;
     k.deinterleave(blockInput.data(), half, windowRe.data() + half, windowIm.data() + half);
-    k.fft(smallPlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
+    k.fft(*smallPlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
           workIm.data());
     spectrumRe[Size(bins)] = spectrumRe[0];
     spectrumIm[Size(bins)] = spectrumIm[0];
-    k.realForwardSplit(smallPlan, spectrumRe.data(), spectrumIm.data(), ring[0].data() + slot,
-                       ring[1].data() + slot);
+    k.realForwardSplit(*smallPlan, spectrumRe.data(), spectrumIm.data(), ring[0].data() + slot, ring[1].data() + slot);
     std::memcpy(windowRe.data(), windowRe.data() + half, sizeof(double) * Size(half));
     std::memcpy(windowIm.data(), windowIm.data() + half, sizeof(double) * Size(half));
     k.multiplyAccumulateOneToTwo(xRe, xIm, hRe, hIm, partitions, bins, yRe, yIm);
     // Both branch outputs in one inverse transform: even outputs as the real part, odd ones as the imaginary.
     k.joinTwoReal(bins, yRe[0], yIm[0], yRe[1], yIm[1], spectrumRe.data(), spectrumIm.data());
-    k.inverseFft(largePlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
+    k.inverseFft(*largePlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
                  workIm.data());
     // Overlap-save: the first half wraps around; the second half is the block's outputs.
     k.interleave(outputRe.data() + bins, outputIm.data() + bins, bins, out);
@@ -144,7 +142,7 @@ void FftPolyphaseStage::RunBlock() noexcept {
   } else {
     // Odd inputs as the real part, even ones as the imaginary: the previous block's pairs, then this one's.
     k.deinterleave(blockInput.data(), bins, windowIm.data() + bins, windowRe.data() + bins);
-    k.fft(largePlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
+    k.fft(*largePlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
           workIm.data());
     spectrumRe[Size(2 * bins)] = spectrumRe[0];
     spectrumIm[Size(2 * bins)] = spectrumIm[0];
@@ -153,8 +151,8 @@ void FftPolyphaseStage::RunBlock() noexcept {
     std::memcpy(windowRe.data(), windowRe.data() + bins, sizeof(double) * Size(bins));
     std::memcpy(windowIm.data(), windowIm.data() + bins, sizeof(double) * Size(bins));
     k.multiplyAccumulateTwoToOne(xRe, xIm, hRe, hIm, partitions, bins, yRe, yIm);
-    k.realInverseSplit(smallPlan, yRe[0], yIm[0], spectrumRe.data(), spectrumIm.data());
-    k.inverseFft(smallPlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
+    k.realInverseSplit(*smallPlan, yRe[0], yIm[0], spectrumRe.data(), spectrumIm.data());
+    k.inverseFft(*smallPlan, spectrumRe.data(), spectrumIm.data(), outputRe.data(), outputIm.data(), workRe.data(),
                  workIm.data());
     // The second half of the 2 bins real outputs: pairs bins / 2 on.
     k.interleave(outputRe.data() + bins / 2, outputIm.data() + bins / 2, bins / 2, out);

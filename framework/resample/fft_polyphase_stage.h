@@ -53,9 +53,9 @@ private:
   bool doubling;
   int blockLength;
   int partitions;
-  int blockSamples; // inputs per block: blockLength, or 2 x blockLength when halving
-  FftPlan smallPlan; // blockLength points
-  FftPlan largePlan; // 2 x blockLength points
+  int blockSamples;                           // inputs per block: blockLength, or 2 x blockLength when halving
+  std::shared_ptr<const FftPlan> smallPlan;   // blockLength points
+  std::shared_ptr<const FftPlan> largePlan;   // 2 x blockLength points
   std::vector<double> blockInput;             // the block being filled
   int fill = 0;                               // its samples so far
   std::vector<double> windowRe, windowIm;     // the previous block, then the current one, as the transform reads them
@@ -67,8 +67,8 @@ private:
   std::vector<double> sumRe[2], sumIm[2]; // the partitions' products, per output
   std::vector<double> queue;              // outputs not yet handed out
   int queued = 0;
-  int handedOut = 0;   // outputs of the last call, dropped at the next
-  int oddInput = 0;    // halving: 1 while an input waits for its pair's second
+  int handedOut = 0; // outputs of the last call, dropped at the next
+  int oddInput = 0;  // halving: 1 while an input waits for its pair's second
 };
 
 } // namespace r8b::detail

@@ -11,7 +11,7 @@ namespace r8b::detail {
 // sharp ones), so each set is designed once per set of arguments and shared, read-only, by every resampler
 // that asks for it.
 struct ResamplerFilters {
-  std::vector<std::vector<double>> stages;                      // stages[s] runs at the lower rate x 2^(s + 1)
+  std::vector<std::vector<double>> stages;                     // stages[s] runs at the lower rate x 2^(s + 1)
   std::shared_ptr<const FftPolyphaseStage::Filter> longFilter; // stage 0 through the FFT; null when direct
 };
 

@@ -24,8 +24,8 @@ struct Kernels {
 
   // Complex FFT of plan.size points (e^-i; InverseFft e^+i, unscaled), natural order. `in` is kept; `out` and
   // `work` hold plan.size values each.
-  void (*fft)(const FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
-              double* workRe, double* workIm) noexcept;
+  void (*fft)(const FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm, double* workRe,
+              double* workIm) noexcept;
   void (*inverseFft)(const FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
                      double* workRe, double* workIm) noexcept;
   // Between a complex FFT of plan.size points and the spectrum of 2 x plan.size real samples (see
@@ -37,8 +37,8 @@ struct Kernels {
   // Between the transform of a + i b (2 x bins points) and the packed spectra of the real a and b.
   void (*splitTwoReal)(int bins, const double* zRe, const double* zIm, double* aRe, double* aIm, double* bRe,
                        double* bIm) noexcept;
-  void (*joinTwoReal)(int bins, const double* aRe, const double* aIm, const double* bRe, const double* bIm,
-                      double* zRe, double* zIm) noexcept;
+  void (*joinTwoReal)(int bins, const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* zRe,
+                      double* zIm) noexcept;
   // Partitioned products (convolution_kernel.h): one input signal into two outputs, and two into one.
   void (*multiplyAccumulateOneToTwo)(const double* const* xRe, const double* const* xIm, const double* const* hRe,
                                      const double* const* hIm, int partitions, int bins, double* const* yRe,

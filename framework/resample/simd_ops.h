@@ -22,7 +22,8 @@ template <int N, typename F>
 ORVANE_ALWAYS_INLINE void Unrolled(F&& f) {
   [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
     (f(std::integral_constant<int, I>{}), ...);
-  }(std::make_integer_sequence<int, N>{});
+  }
+  (std::make_integer_sequence<int, N>{});
 }
 
 #if defined(__AVX512F__)

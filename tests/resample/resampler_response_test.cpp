@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tests/resample/response_measurement.h"
+#include "tests/resample/simd_levels.h"
 
 namespace {
 
 using orvane::test::Db;
 
 constexpr double kAttenuationDb = 184.48;
-constexpr double kRequiredDb = 184.0;
+constexpr double kRequiredDb = kAttenuationDb;
 constexpr double kFlatnessDb = 0.001;
 
 // The model's host rates with its oversampling factor and pass-band edge.
@@ -24,10 +26,11 @@ constexpr RateCase kRates[] = {
     {88200, 2, 28000},    {96000, 2, 30000}, {40000, 4, 20500}, {41000, 4, 20500},
 };
 
-class ResamplerResponse : public ::testing::TestWithParam<std::tuple<RateCase, bool>> {};
+class ResamplerResponse : public ::testing::TestWithParam<std::tuple<RateCase, bool, r8b::SimdLevel>> {};
 
 TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
-  const auto [rate, up] = GetParam();
+  const auto [rate, up, kernel] = GetParam();
+  const orvane::test::ScopedSimdLevel level(kernel);
   const double high = rate.hostRate * rate.factor;
   const double band = (1.0 - 2.0 * rate.edge / rate.hostRate) * 100.0;
   // Where the edge is at or above the Nyquist frequency the band is raised to the smallest one.
@@ -76,11 +79,18 @@ TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
   EXPECT_LE(highest, kFlatnessDb) << "the response rises above 0 dB";
   const double edgeDb = Db(orvane::test::MagnitudeAt(h, edge / high));
   EXPECT_GE(edgeDb, -3.0);
-  std::printf("%s %.0f: taps %zu, stop %.2f dB, flat %.6f dB, edge %.3f dB\n", up ? "up" : "down", rate.hostRate,
-              h.size(), worstStop, worstFlat, edgeDb);
+  std::printf("%s %s %.0f: taps %zu, stop %.3f dB, flat %.6f dB, edge %.3f dB\n", r8b::SimdLevelName(kernel),
+              up ? "up" : "down", rate.hostRate, h.size(), worstStop, worstFlat, edgeDb);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ResamplerResponse::ParamType>& info) {
+  return std::to_string(static_cast<int>(std::get<0>(info.param).hostRate)) +
+         (std::get<1>(info.param) ? "_up_" : "_down_") + orvane::test::KernelName(std::get<2>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelRates, ResamplerResponse,
-                         ::testing::Combine(::testing::ValuesIn(kRates), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(kRates), ::testing::Bool(),
+                                            ::testing::ValuesIn(orvane::test::KernelsHere())),
+                         CaseName);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/resample/response_measurement.h"
+#include "tests/resample/simd_levels.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -29,16 +30,22 @@ std::vector<double> Noise(std::size_t length, unsigned seed) {
 struct Ratio {
   double source;
   double target;
-  double band = 10.0; // 1 %: filters long enough to run through the FFT
+  double band = 10.0; // percent; 1 % makes filters long enough to run through the FFT
 };
 constexpr Ratio kRatios[] = {{48000, 192000},      {192000, 48000},     {22050, 176400},    {176400, 22050},
                              {96000, 192000},      {192000, 96000},     {44100, 44100},     {32000, 256000, 1.0},
                              {256000, 32000, 1.0}, {40000, 80000, 0.0}, {80000, 40000, 0.0}};
 
-class ResamplerStream : public ::testing::TestWithParam<Ratio> {};
+class ResamplerStream : public ::testing::TestWithParam<std::tuple<Ratio, r8b::SimdLevel>> {
+protected:
+  ResamplerStream() : level(std::get<1>(GetParam())) {}
+  const Ratio r = std::get<0>(GetParam());
+
+private:
+  orvane::test::ScopedSimdLevel level;
+};
 
 TEST_P(ResamplerStream, AnySplitIntoCallsGivesTheSameStream) {
-  const Ratio r = GetParam();
   const std::vector<double> input = Noise(6000, 7);
   CDSPResampler whole(r.source, r.target, 6000, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> reference = orvane::test::Run(whole, input, 6000);
@@ -53,7 +60,6 @@ TEST_P(ResamplerStream, AnySplitIntoCallsGivesTheSameStream) {
 }
 
 TEST_P(ResamplerStream, ReturnsOneOutputPerInputTimesTheRatio) {
-  const Ratio r = GetParam();
   CDSPResampler resampler(r.source, r.target, 512, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> input = Noise(512, 3);
   const double ratio = r.target / r.source;
@@ -69,7 +75,6 @@ TEST_P(ResamplerStream, ReturnsOneOutputPerInputTimesTheRatio) {
 }
 
 TEST_P(ResamplerStream, ProcessAllocatesNothingAndClearRestarts) {
-  const Ratio r = GetParam();
   CDSPResampler resampler(r.source, r.target, 256, r.band, kAttenuationDb, PhaseResponse::Linear);
   const std::vector<double> input = Noise(256, 11);
   const std::vector<double> first = orvane::test::Run(resampler, input, 256);
@@ -86,7 +91,17 @@ TEST_P(ResamplerStream, ProcessAllocatesNothingAndClearRestarts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, ResamplerStream, ::testing::ValuesIn(kRatios));
+std::string CaseName(const ::testing::TestParamInfo<ResamplerStream::ParamType>& info) {
+  const Ratio& ratio = std::get<0>(info.param);
+  return std::to_string(static_cast<int>(ratio.source)) + "_to_" + std::to_string(static_cast<int>(ratio.target)) +
+         "_band_" + std::to_string(static_cast<int>(ratio.band)) + "_" +
+         orvane::test::KernelName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ResamplerStream,
+                         ::testing::Combine(::testing::ValuesIn(kRatios),
+                                            ::testing::ValuesIn(orvane::test::KernelsHere())),
+                         CaseName);
 
 TEST(Resampler, EqualRatesPassTheSignalThroughWithoutDelay) {
   CDSPResampler resampler(192000, 192000, 64, 68.75, kAttenuationDb, PhaseResponse::Linear);
