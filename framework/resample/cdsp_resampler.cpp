@@ -92,26 +92,28 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
       length *= 2;
     }
     latency = static_cast<int>((delay + factor - 1) / factor);
-    padding = detail::SampleDelay(static_cast<int>(latency * factor - delay), maxLength * factor);
-    result.assign(static_cast<std::size_t>(maxLength) * static_cast<std::size_t>(factor), 0.0);
+    // The last stage writes behind the few samples that pad its delay to whole input samples.
+    outputDelay = static_cast<int>(latency * factor - delay);
+    result.assign(static_cast<std::size_t>(outputDelay + maxLength * factor + 2 * detail::kMaxFirTile), 0.0);
   } else {
     halvers.reserve(static_cast<std::size_t>(stages));
+    const int phase = (factor / 2 + 1) % factor;
     int length = maxLength + factor; // the input delay and an odd input held back add a little
     long long delay = 0;             // in input samples
     for (int s = stages - 1; s >= 0; --s) {
+      // The input delay that puts the decimation on its phase goes to the first stage.
+      const int inputDelay = s == stages - 1 ? factor - 1 - phase : 0;
       if (s == 0 && filters->longFilter) {
         longSharpStage.emplace(filters->longFilter, kernels, length);
         delay += static_cast<long long>(longSharpStage->Delay()) << (stages - 1 - s);
+        padding = detail::SampleDelay(inputDelay, maxLength);
       } else {
-        halvers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length);
+        halvers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length, inputDelay);
         delay += static_cast<long long>(halvers.back().Delay()) << (stages - 1 - s);
       }
       length = length / 2 + 1;
     }
     latency = static_cast<int>(delay);
-    const int phase = factor == 1 ? 0 : (factor / 2 + 1) % factor;
-    padding = detail::SampleDelay(factor - 1 - phase, maxLength);
-    result.assign(static_cast<std::size_t>(maxLength / factor + 2), 0.0);
   }
 }
 
@@ -119,9 +121,9 @@ CDSPResampler::~CDSPResampler() = default;
 
 int CDSPResampler::process(const double* input, int length, double*& output) noexcept {
   length = std::clamp(length, 0, maxInputLength);
-  output = result.data();
   if (factor == 1) {
     std::memcpy(result.data(), input, sizeof(double) * static_cast<std::size_t>(length));
+    output = result.data();
     return length;
   }
   if (upsampling) {
@@ -130,11 +132,20 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
     if (longSharpStage) {
       samples = longSharpStage->Process(samples, count, count);
     }
-    for (detail::DoublingStage& stage : doublers) {
-      samples = stage.Process(samples, count);
+    // The previous call's last outputDelay samples come first; the stages write behind them.
+    std::memmove(result.data(), result.data() + lastCount, sizeof(double) * static_cast<std::size_t>(outputDelay));
+    double* end = result.data() + outputDelay;
+    for (std::size_t i = 0; i < doublers.size(); ++i) {
+      double* destination = i + 1 < doublers.size() ? doublers[i + 1].InputSlot() : end;
+      doublers[i].Process(samples, count, destination);
+      samples = destination;
       count *= 2;
     }
-    std::memcpy(result.data(), padding.Process(samples, count), sizeof(double) * static_cast<std::size_t>(count));
+    if (doublers.empty()) {
+      std::memcpy(end, samples, sizeof(double) * static_cast<std::size_t>(count));
+    }
+    lastCount = count;
+    output = result.data();
     return count;
   }
   const double* samples = padding.Process(input, length);
@@ -145,7 +156,8 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
   if (longSharpStage) {
     samples = longSharpStage->Process(samples, count, count);
   }
-  std::memcpy(result.data(), samples, sizeof(double) * static_cast<std::size_t>(count));
+  // Our own buffer: valid, and the caller's to read, until the next call.
+  output = const_cast<double*>(samples);
   return count;
 }
 
@@ -166,6 +178,7 @@ void CDSPResampler::clear() noexcept {
   }
   padding.Clear();
   std::fill(result.begin(), result.end(), 0.0);
+  lastCount = 0;
 }
 
 } // namespace r8b

@@ -63,8 +63,10 @@ private:
   std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
   std::vector<detail::DoublingStage> doublers;             // up: host-side stage first
   std::vector<detail::HalvingStage> halvers;               // down: highest rate first
-  detail::SampleDelay padding;                             // up: after the stages; down: before them
-  std::vector<double> result;                              // what `output` points at
+  detail::SampleDelay padding;                             // down, before a first stage through the FFT
+  int outputDelay = 0;                                     // up: samples that pad the delay to whole inputs
+  int lastCount = 0;                                       // up: outputs of the last call
+  std::vector<double> result;                              // up: the padding samples, then the outputs
 };
 
 } // namespace r8b

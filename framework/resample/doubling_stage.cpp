@@ -19,24 +19,20 @@ DoublingStage::DoublingStage(const std::vector<double>& taps, const Kernels& cho
   for (Branch& branch : branches) {
     // The window ends on the newest input of each output.
     branch.start = history - static_cast<int>(branch.taps.size()) + 1 + KeepOnlyNonZeroTap(branch.taps);
-    branch.out.assign(static_cast<std::size_t>(maxInputLength + kMaxFirTile), 0.0);
   }
-  input.assign(static_cast<std::size_t>(history + maxInputLength + kMaxFirTile), 0.0);
-  output.assign(static_cast<std::size_t>(2 * maxInputLength), 0.0);
+  // A doubling stage writing in place overshoots by up to two tiles.
+  input.assign(static_cast<std::size_t>(history + maxInputLength + 2 * kMaxFirTile), 0.0);
 }
 
-void DoublingStage::RunBranch(Branch& branch, int length) noexcept {
-  kernels->symmetricFir(input.data() + branch.start, length, branch.taps.data(), static_cast<int>(branch.taps.size()),
-                        branch.out.data());
-}
-
-const double* DoublingStage::Process(const double* in, int length) noexcept {
-  std::memcpy(input.data() + history, in, sizeof(double) * static_cast<std::size_t>(length));
-  RunBranch(branches[0], length);
-  RunBranch(branches[1], length);
-  kernels->interleave(branches[0].out.data(), branches[1].out.data(), length, output.data());
+void DoublingStage::Process(const double* in, int length, double* out) noexcept {
+  if (in != InputSlot()) {
+    std::memcpy(InputSlot(), in, sizeof(double) * static_cast<std::size_t>(length));
+  }
+  const Branch& even = branches[0];
+  const Branch& odd = branches[1];
+  kernels->doublingFir(input.data() + even.start, even.taps.data(), static_cast<int>(even.taps.size()),
+                       input.data() + odd.start, odd.taps.data(), static_cast<int>(odd.taps.size()), length, out);
   std::memmove(input.data(), input.data() + length, sizeof(double) * static_cast<std::size_t>(history));
-  return output.data();
 }
 
 void DoublingStage::Clear() noexcept { std::fill(input.begin(), input.end(), 0.0); }

@@ -14,8 +14,11 @@ public:
   // `taps` carry the interpolation gain (DC gain 2).
   DoublingStage(const std::vector<double>& taps, const Kernels& kernels, int maxInputLength);
 
-  // audio thread. Returns 2 * length samples, valid until the next call.
-  const double* Process(const double* input, int length) noexcept;
+  // audio thread. Writes 2 * length samples to `out`, which holds 2 (length + kMaxFirTile) (the kernel
+  // writes whole tiles). `input` may be InputSlot(): the previous stage's outputs written in place.
+  void Process(const double* input, int length, double* out) noexcept;
+  // Where the next `length` inputs go when written in place (room for the largest input length).
+  double* InputSlot() noexcept { return input.data() + history; }
   void Clear() noexcept;
   // The filter's delay in output samples.
   int Delay() const noexcept { return delay; }
@@ -24,16 +27,13 @@ private:
   struct Branch {
     std::vector<double> taps; // symmetric; a branch with one non-zero tap keeps only that one
     int start = 0;            // where the window of output 0 starts in `input`
-    std::vector<double> out;  // one output per input, padded for the kernel's whole tiles
   };
-  void RunBranch(Branch& branch, int length) noexcept;
 
   const Kernels* kernels;
   Branch branches[2];
   int history; // inputs kept between calls
   int delay;
   std::vector<double> input; // history, then the new inputs, then padding the kernel may read
-  std::vector<double> output;
 };
 
 } // namespace r8b::detail

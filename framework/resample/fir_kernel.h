@@ -30,8 +30,9 @@ constexpr int FirTile() noexcept {
 // register arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same
 // order (centre tap, then pairs d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are
 // added last), so outputs do not depend on where they fall in a tile.
-template <typename Ops, bool kAccumulate>
-ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, int length, double* out) noexcept {
+// store(m, sum) takes output vector m.
+template <typename Ops, typename Store>
+ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, int length, Store&& store) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   constexpr int M = FirShape<Ops>::kVectors;
@@ -81,10 +82,7 @@ ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, 
   Unrolled<M>([&](auto m) __attribute__((always_inline)) {
     V sum = acc[0][m];
     Unrolled<S - 1>([&](auto s) __attribute__((always_inline)) { sum = Ops::Add(sum, acc[s + 1][m]); });
-    if constexpr (kAccumulate) {
-      sum = Ops::Add(Ops::Load(out + W * m), sum);
-    }
-    Ops::Store(out + W * m, sum);
+    store(m, sum);
   });
 }
 
@@ -92,9 +90,36 @@ ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, 
 // length - 1) and writes out[0 .. RoundUp(count, tile)); what lies past count in either is scratch.
 template <typename Ops, bool kAccumulate>
 void SymmetricFir(const double* x, int count, const double* taps, int length, double* out) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
   constexpr int tile = FirTile<Ops>();
   for (int t = 0; t < count; t += tile) {
-    SymmetricFirTile<Ops, kAccumulate>(x + t, taps, length, out + t);
+    double* o = out + t;
+    SymmetricFirTile<Ops>(x + t, taps, length, [o](int m, V sum) __attribute__((always_inline)) {
+      if constexpr (kAccumulate) {
+        sum = Ops::Add(Ops::Load(o + W * m), sum);
+      }
+      Ops::Store(o + W * m, sum);
+    });
+  }
+}
+
+// Both polyphase branches of a rate doubling: out[2 t] from branch 0 over x0, out[2 t + 1] from branch 1
+// over x1, t < count, in whole tiles (writes out[0 .. 2 RoundUp(count, tile))).
+template <typename Ops>
+void DoublingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
+                 int length1, int count, double* out) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  constexpr int tile = FirTile<Ops>();
+  alignas(64) double even[tile];
+  for (int t = 0; t < count; t += tile) {
+    SymmetricFirTile<Ops>(x0 + t, taps0, length0,
+                          [&even](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
+    double* o = out + 2 * t;
+    SymmetricFirTile<Ops>(x1 + t, taps1, length1, [o, &even](int m, V sum) __attribute__((always_inline)) {
+      Ops::Interleave(o + 2 * W * m, Ops::Load(even + W * m), sum);
+    });
   }
 }
 

@@ -7,8 +7,10 @@
 
 namespace r8b::detail {
 
-HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chosen, int maxInputLength)
-    : kernels(&chosen), delay(static_cast<int>(taps.size() - 1) / 2) {
+HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chosen, int maxInputLength,
+                           int inputDelay)
+    : kernels(&chosen), delay(static_cast<int>(taps.size() - 1) / 2),
+      delayed(static_cast<std::size_t>(inputDelay), 0.0) {
   for (std::size_t i = 0; i < taps.size(); ++i) {
     (i % 2 == 0 ? odd : even).taps.push_back(taps[i]);
   }
@@ -22,30 +24,48 @@ HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chose
   output.assign(pairs + kMaxFirTile, 0.0);
 }
 
-int HalvingStage::Process(const double* input, int length, const double*& out) noexcept {
-  double* evens = even.stream.data() + history;
-  double* odds = odd.stream.data() + history;
-  int pairs = 0;
-  int pos = 0;
-  if (hasPending && length > 0) {
-    evens[0] = pending;
-    odds[0] = input[0];
-    pairs = 1;
-    pos = 1;
+void HalvingStage::Take(double sample, int& pairs) noexcept {
+  if (hasPending) {
+    even.stream[static_cast<std::size_t>(history + pairs)] = pending;
+    odd.stream[static_cast<std::size_t>(history + pairs)] = sample;
+    ++pairs;
     hasPending = false;
-  }
-  const int whole = (length - pos) / 2;
-  kernels->deinterleave(input + pos, whole, evens + pairs, odds + pairs);
-  pairs += whole;
-  pos += 2 * whole;
-  if (pos < length) {
-    pending = input[pos];
+  } else {
+    pending = sample;
     hasPending = true;
+  }
+}
+
+int HalvingStage::Process(const double* input, int length, const double*& out) noexcept {
+  // The stream this call: the delayed inputs, then all but the last `delay` new ones, which wait.
+  const int waiting = static_cast<int>(delayed.size());
+  const int early = std::min(waiting, length);
+  int pairs = 0;
+  for (int i = 0; i < early; ++i) {
+    Take(delayed[static_cast<std::size_t>(i)], pairs);
+  }
+  const double* bulk = input;
+  int remaining = length - early;
+  if (hasPending && remaining > 0) {
+    Take(*bulk++, pairs);
+    --remaining;
+  }
+  const int whole = remaining / 2;
+  kernels->deinterleave(bulk, whole, even.stream.data() + history + pairs, odd.stream.data() + history + pairs);
+  pairs += whole;
+  if (remaining % 2 == 1) {
+    Take(bulk[2 * whole], pairs);
+  }
+  if (waiting > 0) {
+    // Keep the newest `waiting` of (delayed, input) for the next call.
+    std::memmove(delayed.data(), delayed.data() + early, sizeof(double) * static_cast<std::size_t>(waiting - early));
+    std::memcpy(delayed.data() + (waiting - early), input + (length - early),
+                sizeof(double) * static_cast<std::size_t>(early));
   }
   kernels->symmetricFir(odd.stream.data() + odd.start, pairs, odd.taps.data(), static_cast<int>(odd.taps.size()),
                         output.data());
-  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(), static_cast<int>(even.taps.size()),
-                           output.data());
+  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(),
+                           static_cast<int>(even.taps.size()), output.data());
   for (Branch* branch : {&odd, &even}) {
     std::memmove(branch->stream.data(), branch->stream.data() + pairs,
                  sizeof(double) * static_cast<std::size_t>(history));
@@ -59,6 +79,7 @@ void HalvingStage::Clear() noexcept {
   std::fill(even.stream.begin(), even.stream.end(), 0.0);
   pending = 0.0;
   hasPending = false;
+  std::fill(delayed.begin(), delayed.end(), 0.0);
 }
 
 } // namespace r8b::detail

@@ -13,13 +13,14 @@ namespace r8b::detail {
 // symmetric dot product (and a half-band filter's zero taps cost nothing).
 class HalvingStage {
 public:
-  HalvingStage(const std::vector<double>& taps, const Kernels& kernels, int maxInputLength);
+  // `inputDelay` (a few samples) delays the input stream first, as if that many zeros had gone in before it.
+  HalvingStage(const std::vector<double>& taps, const Kernels& kernels, int maxInputLength, int inputDelay = 0);
 
   // audio thread. Returns the number of outputs (length / 2, give or take the odd input kept for later);
   // `output` points at them until the next call.
   int Process(const double* input, int length, const double*& output) noexcept;
   void Clear() noexcept;
-  // The filter's delay in input samples.
+  // The filter's delay in input samples (the input delay not included).
   int Delay() const noexcept { return delay; }
 
 private:
@@ -34,8 +35,11 @@ private:
   Branch even; // taps 1, 3, ... over inputs 2m, 2m - 2, ...
   int history;
   int delay;
+  void Take(double sample, int& pairs) noexcept;
+
   double pending = 0.0; // an even-index input whose odd partner has not arrived
   bool hasPending = false;
+  std::vector<double> delayed; // the input delay: the latest inputs, not yet taken
   std::vector<double> output;
 };
 

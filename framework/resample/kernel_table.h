@@ -19,6 +19,7 @@ constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
       FirTile<Ops>(),
       &SymmetricFir<Ops, false>,
       &SymmetricFir<Ops, true>,
+      &DoublingFir<Ops>,
       &Fft<Ops>,
       &InverseFft<Ops>,
       &RealForwardSplit<Ops>,

@@ -21,6 +21,10 @@ struct Kernels {
   void (*symmetricFir)(const double* x, int count, const double* taps, int length, double* out) noexcept;
   // The same, added to what out holds.
   void (*symmetricFirAdd)(const double* x, int count, const double* taps, int length, double* out) noexcept;
+  // Both branches of a rate doubling, interleaved: out[2 t] = sum of taps0[i] x0[t + i], out[2 t + 1] the
+  // same over branch 1; writes out[0 .. 2 RoundUp(count, firTile)).
+  void (*doublingFir)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
+                      int length1, int count, double* out) noexcept;
 
   // Complex FFT of plan.size points (e^-i; InverseFft e^+i, unscaled), natural order. `in` is kept; `out` and
   // `work` hold plan.size values each.
