@@ -85,6 +85,9 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
       if (s == 0 && filters->longFilter) {
         longSharpStage.emplace(filters->longFilter, kernels, length);
         delay = longSharpStage->Delay();
+      } else if (s == 0 && filters->hybridFilter && kernels.hybridSharpStage) {
+        hybridSharpStage.emplace(filters->hybridFilter, kernels, length);
+        delay = hybridSharpStage->Delay();
       } else {
         doublers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length);
         delay = delay * 2 + doublers.back().Delay();
@@ -106,6 +109,10 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
       if (s == 0 && filters->longFilter) {
         longSharpStage.emplace(filters->longFilter, kernels, length);
         delay += static_cast<long long>(longSharpStage->Delay()) << (stages - 1 - s);
+        padding = detail::SampleDelay(inputDelay, maxLength);
+      } else if (s == 0 && filters->hybridFilter && kernels.hybridSharpStage) {
+        hybridSharpStage.emplace(filters->hybridFilter, kernels, length);
+        delay += static_cast<long long>(hybridSharpStage->Delay()) << (stages - 1 - s);
         padding = detail::SampleDelay(inputDelay, maxLength);
       } else {
         halvers.emplace_back(designed[static_cast<std::size_t>(s)], kernels, length, inputDelay);
@@ -135,13 +142,19 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
     // The previous call's last outputDelay samples come first; the stages write behind them.
     std::memmove(result.data(), result.data() + lastCount, sizeof(double) * static_cast<std::size_t>(outputDelay));
     double* end = result.data() + outputDelay;
+    if (hybridSharpStage) {
+      double* destination = doublers.empty() ? end : doublers.front().InputSlot();
+      hybridSharpStage->Process(samples, count, destination);
+      samples = destination;
+      count *= 2;
+    }
     for (std::size_t i = 0; i < doublers.size(); ++i) {
       double* destination = i + 1 < doublers.size() ? doublers[i + 1].InputSlot() : end;
       doublers[i].Process(samples, count, destination);
       samples = destination;
       count *= 2;
     }
-    if (doublers.empty()) {
+    if (samples != end) {
       std::memcpy(end, samples, sizeof(double) * static_cast<std::size_t>(count));
     }
     lastCount = count;
@@ -152,6 +165,9 @@ int CDSPResampler::process(const double* input, int length, double*& output) noe
   int count = length;
   for (detail::HalvingStage& stage : halvers) {
     count = stage.Process(samples, count, samples);
+  }
+  if (hybridSharpStage) {
+    count = hybridSharpStage->Process(samples, count, samples);
   }
   if (longSharpStage) {
     samples = longSharpStage->Process(samples, count, count);
@@ -169,6 +185,9 @@ int CDSPResampler::getInLenBeforeOutPos(int outputPosition) const noexcept {
 void CDSPResampler::clear() noexcept {
   if (longSharpStage) {
     longSharpStage->Clear();
+  }
+  if (hybridSharpStage) {
+    hybridSharpStage->Clear();
   }
   for (detail::DoublingStage& stage : doublers) {
     stage.Clear();

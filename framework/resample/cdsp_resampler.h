@@ -8,6 +8,7 @@
 #include "framework/resample/fft_polyphase_stage.h"
 #include "framework/resample/filter_cache.h"
 #include "framework/resample/halving_stage.h"
+#include "framework/resample/hybrid_polyphase_stage.h"
 #include "framework/resample/sample_delay.h"
 
 namespace r8b {
@@ -59,14 +60,15 @@ private:
   bool upsampling = true;
   int maxInputLength = 1;
   int latency = 0;
-  std::shared_ptr<const detail::ResamplerFilters> filters; // shared with every resampler of the same design
-  std::optional<detail::FftPolyphaseStage> longSharpStage; // replaces the direct sharp stage when long
-  std::vector<detail::DoublingStage> doublers;             // up: host-side stage first
-  std::vector<detail::HalvingStage> halvers;               // down: highest rate first
-  detail::SampleDelay padding;                             // down, before a first stage through the FFT
-  int outputDelay = 0;                                     // up: samples that pad the delay to whole inputs
-  int lastCount = 0;                                       // up: outputs of the last call
-  std::vector<double> result;                              // up: the padding samples, then the outputs
+  std::shared_ptr<const detail::ResamplerFilters> filters;      // shared with every resampler of the same design
+  std::optional<detail::FftPolyphaseStage> longSharpStage;      // replaces the direct sharp stage when long
+  std::optional<detail::HybridPolyphaseStage> hybridSharpStage; // or partly through the FFT, for some kernels
+  std::vector<detail::DoublingStage> doublers;                  // up: host-side stage first
+  std::vector<detail::HalvingStage> halvers;                    // down: highest rate first
+  detail::SampleDelay padding;                                  // down, before a first stage through the FFT
+  int outputDelay = 0;                                          // up: samples that pad the delay to whole inputs
+  int lastCount = 0;                                            // up: outputs of the last call
+  std::vector<double> result;                                   // up: the padding samples, then the outputs
 };
 
 } // namespace r8b

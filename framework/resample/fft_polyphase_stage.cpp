@@ -29,48 +29,16 @@ std::shared_ptr<const FftPolyphaseStage::Filter> FftPolyphaseStage::Design(const
                                                                            bool doubling) {
   auto filter = std::make_shared<Filter>();
   const int branchLength = static_cast<int>((taps.size() + 1) / 2);
+  const int blockLength = PartitionLength(branchLength);
   filter->doubling = doubling;
   filter->filterDelay = static_cast<int>(taps.size() - 1) / 2;
-  filter->blockLength = PartitionLength(branchLength);
-  filter->partitions = (branchLength + filter->blockLength - 1) / filter->blockLength;
-  const int bins = filter->blockLength;
-  const Kernels& kernels = PortableKernels();
-  const FftPlan plan(bins, kernels.lanes);
-  // Both directions end in an unscaled inverse transform of 2 x bins points fed with twice the true spectra
-  // products (the splits leave out their halves): 1 / (4 bins) makes them exact.
-  const double scale = 1.0 / (8.0 * bins); // the split also doubles the filter's own spectrum
-  std::vector<double> samples(Size(2 * bins)), zRe(Size(bins + kPad)), zIm(Size(bins + kPad));
-  std::vector<double> evenRe(Size(bins)), oddIm(Size(bins)), workRe(Size(bins)), workIm(Size(bins));
-  std::vector<double> re(Size(bins + kPad)), im(Size(bins + kPad));
-  for (int branch = 0; branch < 2; ++branch) {
-    filter->re[branch].assign(Size(bins * filter->partitions), 0.0);
-    filter->im[branch].assign(Size(bins * filter->partitions), 0.0);
-    for (int p = 0; p < filter->partitions; ++p) {
-      // Branch r holds taps r, r + 2, ...; partition p of it, zero-padded to 2 x bins samples.
-      std::fill(samples.begin(), samples.end(), 0.0);
-      for (int j = 0; j < bins; ++j) {
-        const std::size_t tap = 2 * Size(p * bins + j) + Size(branch);
-        if (tap < taps.size()) {
-          samples[Size(j)] = taps[tap];
-        }
-      }
-      kernels.deinterleave(samples.data(), bins, evenRe.data(), oddIm.data());
-      kernels.fft(plan, evenRe.data(), oddIm.data(), zRe.data(), zIm.data(), workRe.data(), workIm.data());
-      zRe[Size(bins)] = zRe[0];
-      zIm[Size(bins)] = zIm[0];
-      kernels.realForwardSplit(plan, zRe.data(), zIm.data(), re.data(), im.data());
-      for (int k = 0; k < bins; ++k) {
-        filter->re[branch][Size(p * bins + k)] = re[Size(k)] * scale;
-        filter->im[branch][Size(p * bins + k)] = im[Size(k)] * scale;
-      }
-    }
-  }
+  filter->spectra = MakePartitionSpectra(taps, blockLength, 0, (branchLength + blockLength - 1) / blockLength);
   return filter;
 }
 
 FftPolyphaseStage::FftPolyphaseStage(std::shared_ptr<const Filter> designed, const Kernels& chosen, int maxInputLength)
-    : filter(std::move(designed)), kernels(&chosen), doubling(filter->doubling), blockLength(filter->blockLength),
-      partitions(filter->partitions), blockSamples(doubling ? blockLength : 2 * blockLength),
+    : filter(std::move(designed)), kernels(&chosen), doubling(filter->doubling), blockLength(filter->spectra.bins),
+      partitions(filter->spectra.partitions), blockSamples(doubling ? blockLength : 2 * blockLength),
       smallPlan(SharedFftPlan(blockLength, chosen.lanes)), largePlan(SharedFftPlan(2 * blockLength, chosen.lanes)) {
   const int large = 2 * blockLength;
   blockInput.assign(Size(blockSamples), 0.0);
@@ -116,8 +84,8 @@ void FftPolyphaseStage::RunBlock() noexcept {
       xIm[s * partitions + p] = ring[2 * s + 1].data() + at;
     }
   }
-  const double* hRe[2] = {filter->re[0].data(), filter->re[1].data()};
-  const double* hIm[2] = {filter->im[0].data(), filter->im[1].data()};
+  const double* hRe[2] = {filter->spectra.re[0].data(), filter->spectra.re[1].data()};
+  const double* hIm[2] = {filter->spectra.im[0].data(), filter->spectra.im[1].data()};
   double* yRe[2] = {sumRe[0].data(), sumRe[1].data()};
   double* yIm[2] = {sumIm[0].data(), sumIm[1].data()};
   if (doubling) {

@@ -5,6 +5,7 @@
 
 #include "framework/resample/fft.h"
 #include "framework/resample/kernels.h"
+#include "framework/resample/partition_spectra.h"
 
 namespace r8b::detail {
 
@@ -24,12 +25,9 @@ public:
   struct Filter {
     bool doubling = true;
     int filterDelay = 0; // (taps - 1) / 2
-    int blockLength = 0; // new inputs (or pairs) per transform, and taps per partition
-    int partitions = 0;  // partitions per branch
-    // Per branch (doubling: the even and odd outputs'; halving: the odd and even inputs'), partition p's
-    // packed spectrum at p x blockLength, scaled for the stage's transforms.
-    std::vector<double> re[2];
-    std::vector<double> im[2];
+    // Partitions of one block each (bins: new inputs, or pairs, per transform); branch 0 makes the even
+    // outputs when doubling and runs over the odd inputs when halving.
+    PartitionSpectra spectra;
   };
   // host thread. `taps`: symmetric, odd length; doubling taps carry the interpolation gain.
   static std::shared_ptr<const Filter> Design(const std::vector<double>& taps, bool doubling);

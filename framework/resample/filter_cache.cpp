@@ -11,6 +11,10 @@ namespace {
 // From this many taps per polyphase branch on, the sharp stage convolves through the FFT: several times
 // cheaper there, for extra latency of one partition (about a sixth of a branch).
 constexpr std::size_t kFftBranchTaps = 1024;
+// Direct stages from this many taps per branch on can run their later taps through the FFT, in blocks of
+// kHybridBlock, at no extra latency.
+constexpr std::size_t kHybridBranchTaps = 160;
+constexpr int kHybridBlock = 32;
 // Sets kept alive after their last resampler is gone: the two directions of a few host rates.
 constexpr std::size_t kKeptSets = 16;
 
@@ -36,8 +40,11 @@ std::shared_ptr<const ResamplerFilters> Design(const Key& key) {
       filters->stages.push_back(design::HalfBand(nyquist, key.attenuationDb, gain));
     }
   }
-  if (filters->stages[0].size() / 2 >= kFftBranchTaps) {
+  const std::size_t branch = filters->stages[0].size() / 2;
+  if (branch >= kFftBranchTaps) {
     filters->longFilter = FftPolyphaseStage::Design(filters->stages[0], key.upsampling);
+  } else if (branch >= kHybridBranchTaps) {
+    filters->hybridFilter = HybridPolyphaseStage::Design(filters->stages[0], key.upsampling, kHybridBlock);
   }
   return filters;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/resample/fft_polyphase_stage.h"
+#include "framework/resample/hybrid_polyphase_stage.h"
 
 namespace r8b::detail {
 
@@ -13,6 +14,9 @@ namespace r8b::detail {
 struct ResamplerFilters {
   std::vector<std::vector<double>> stages;                     // stages[s] runs at the lower rate x 2^(s + 1)
   std::shared_ptr<const FftPolyphaseStage::Filter> longFilter; // stage 0 through the FFT; null when direct
+  // Stage 0 as a direct block and FFT partitions, for kernels that run it faster so; null when too short or
+  // too long.
+  std::shared_ptr<const HybridPolyphaseStage::Filter> hybridFilter;
 };
 
 // Any thread but the audio one (may design, allocate and wait for another thread's design of the same set).

@@ -1,61 +1,69 @@
 #pragma once
 
-// The direct symmetric FIR, written once over the vector operations of simd_ops.h and instantiated by each
-// kernel file. Include after simd_ops.h.
+// The direct FIR, written once over the vector operations of simd_ops.h and instantiated by each kernel
+// file. Include after simd_ops.h.
 
 namespace r8b::simd {
 namespace {
 
-// How many output vectors a tile computes (M) and in how many accumulator sets (S) the tap pairs alternate:
-// as many as the registers hold next to the two input vectors each output vector needs, M (S + 2) + 2 <= the
-// register count. With fused multiply-adds, 16 registers hold too few vectors for the adds' latency, so two
-// sets of three there; 32 registers hold eight vectors of one set; without fused multiply-adds the adds
-// themselves are the limit, and one set of four does.
-template <typename Ops>
+// How many output vectors a tile computes (M) and in how many accumulator sets (S) the taps alternate: as
+// many as the registers hold next to the input vectors each output vector needs (two for a symmetric filter's
+// tap pairs, one otherwise), M (S + inputs) + 2 <= the register count. With fused multiply-adds, 16
+// registers hold too few output vectors for the latency of their chains, so two sets there; 32 registers
+// hold eight vectors of one set. Without fused multiply-adds the adds are the limit: a symmetric filter's
+// own pre-adds keep both adders busy with one set, a plain one needs two.
+template <typename Ops, bool kSymmetric>
 struct FirShape {
-  static constexpr int kSets = Ops::kFusedMultiplyAdd && Ops::kRegisters < 32 ? 2 : 1;
-  static constexpr int kVectors = Ops::kRegisters >= 32 ? 8 : (Ops::kRegisters - 2) / (kSets + 2);
-  static_assert(kVectors * (kSets + 2) + 2 <= Ops::kRegisters);
+  static constexpr int kInputs = kSymmetric ? 2 : 1;
+  static constexpr int kSets = Ops::kRegisters < 32 && (Ops::kFusedMultiplyAdd || !kSymmetric) ? 2 : 1;
+  static constexpr int kVectors = Ops::kRegisters >= 32 ? 8 : (Ops::kRegisters - 2) / (kSets + kInputs);
+  static_assert(kVectors * (kSets + kInputs) + 2 <= Ops::kRegisters);
 };
 
-template <typename Ops>
+template <typename Ops, bool kSymmetric = true>
 constexpr int FirTile() noexcept {
-  return Ops::kLanes * FirShape<Ops>::kVectors;
+  return Ops::kLanes * FirShape<Ops, kSymmetric>::kVectors;
 }
 
-// M x W outputs (W lanes) of out[t] = sum over i < length of taps[i] x[t + i], `taps` symmetric, from
-// x[0 .. M W + length - 1). Tap pair i of output vector m reads x[W m + i] and x[W m + length - 1 - i]; pair
-// i + W reads what vector m + 1 (resp. m - 1) read for pair i. Walking the pairs in strides of W passes those
-// vectors on in registers, so each pair costs two loads for all M vectors. The hand-over rotates through the
-// register arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same
-// order (centre tap, then pairs d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are
-// added last), so outputs do not depend on where they fall in a tile.
-// store(m, sum) takes output vector m.
-template <typename Ops, typename Store>
-ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, int length, Store&& store) noexcept {
+// M x W outputs (W lanes) of out[t] = sum over i < length of taps[i] x[t + i] from x[0 .. M W + length - 1),
+// for any taps or (kSymmetric) for taps with taps[i] == taps[length - 1 - i], summed in pairs. Tap (pair) i
+// of output vector m reads x[W m + i] (and x[W m + length - 1 - i]); tap i + W reads what vector m + 1
+// (resp. m - 1) read for tap i. Walking the taps in strides of W passes those vectors on in registers, so
+// each tap costs one load (two for a pair) for all M vectors. The hand-over rotates through the register
+// arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same order
+// (centre tap, then taps d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are added
+// last), so outputs do not depend on where they fall in a tile. store(m, sum) takes output vector m.
+template <typename Ops, bool kSymmetric, typename Store>
+ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int length, Store&& store) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  constexpr int M = FirShape<Ops>::kVectors;
-  constexpr int S = FirShape<Ops>::kSets;
-  const int half = length / 2;
+  constexpr int M = FirShape<Ops, kSymmetric>::kVectors;
+  constexpr int S = FirShape<Ops, kSymmetric>::kSets;
+  const int steps = kSymmetric ? length / 2 : length;
   V acc[S][M];
-  const V centre = Ops::Set1(length % 2 == 1 ? taps[half] : 0.0);
+  const V centre = Ops::Set1(kSymmetric && length % 2 == 1 ? taps[steps] : 0.0);
   Unrolled<M>([&](auto m) __attribute__((always_inline)) {
-    acc[0][m] = Ops::Mul(centre, Ops::Load(x + half + W * m));
+    if constexpr (kSymmetric) {
+      acc[0][m] = Ops::Mul(centre, Ops::Load(x + steps + W * m));
+    } else {
+      acc[0][m] = Ops::Zero();
+    }
     Unrolled<S - 1>([&](auto s) __attribute__((always_inline)) { acc[s + 1][m] = Ops::Zero(); });
   });
-  const int phases = half < W ? half : W;
+  const int phases = steps < W ? steps : W;
   for (int d = 0; d < phases; ++d) {
     V a[M];
-    V b[M];
+    V b[kSymmetric ? M : 1];
     Unrolled<M>([&](auto m) __attribute__((always_inline)) {
       a[m] = Ops::Load(x + d + W * m);
-      b[m] = Ops::Load(x + (length - 1 - d) + W * m);
+      if constexpr (kSymmetric) {
+        b[m] = Ops::Load(x + (length - 1 - d) + W * m);
+      }
     });
     int i = d;
     bool more = true;
     while (more) {
-      // Step r of a turn: output vector m finds its pair in a[(m + r) % M] and b[(m - r) mod M].
+      // Step r of a turn: output vector m finds its input in a[(m + r) % M] (and b[(m - r) mod M]).
       Unrolled<M * S>([&](auto step) __attribute__((always_inline)) {
         constexpr int r = step % M;
         constexpr int set = step % S;
@@ -65,17 +73,23 @@ ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, 
         const V c = Ops::Set1(taps[i]);
         Unrolled<M>([&](auto m) __attribute__((always_inline)) {
           constexpr int ai = (m + r) % M;
-          constexpr int bi = ((m - r) % M + M) % M;
-          acc[set][m] = Ops::MulAdd(c, Ops::Add(a[ai], b[bi]), acc[set][m]);
+          if constexpr (kSymmetric) {
+            constexpr int bi = ((m - r) % M + M) % M;
+            acc[set][m] = Ops::MulAdd(c, Ops::Add(a[ai], b[bi]), acc[set][m]);
+          } else {
+            acc[set][m] = Ops::MulAdd(c, a[ai], acc[set][m]);
+          }
         });
         i += W;
-        if (i >= half) {
+        if (i >= steps) {
           more = false;
           return;
         }
         // Vector 0's first input leaves a, vector M - 1's second leaves b: their registers take the new ones.
         a[r] = Ops::Load(x + i + W * (M - 1));
-        b[(M - 1 - r + M) % M] = Ops::Load(x + (length - 1 - i));
+        if constexpr (kSymmetric) {
+          b[(M - 1 - r + M) % M] = Ops::Load(x + (length - 1 - i));
+        }
       });
     }
   }
@@ -88,14 +102,14 @@ ORVANE_ALWAYS_INLINE void SymmetricFirTile(const double* x, const double* taps, 
 
 // out[t] for t < count (kAccumulate: out[t] + it), in whole tiles: reads x[0 .. RoundUp(count, tile) +
 // length - 1) and writes out[0 .. RoundUp(count, tile)); what lies past count in either is scratch.
-template <typename Ops, bool kAccumulate>
-void SymmetricFir(const double* x, int count, const double* taps, int length, double* out) noexcept {
+template <typename Ops, bool kSymmetric, bool kAccumulate>
+void Fir(const double* x, int count, const double* taps, int length, double* out) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  constexpr int tile = FirTile<Ops>();
+  constexpr int tile = FirTile<Ops, kSymmetric>();
   for (int t = 0; t < count; t += tile) {
     double* o = out + t;
-    SymmetricFirTile<Ops>(x + t, taps, length, [o](int m, V sum) __attribute__((always_inline)) {
+    FirTileOf<Ops, kSymmetric>(x + t, taps, length, [o](int m, V sum) __attribute__((always_inline)) {
       if constexpr (kAccumulate) {
         sum = Ops::Add(Ops::Load(o + W * m), sum);
       }
@@ -106,20 +120,34 @@ void SymmetricFir(const double* x, int count, const double* taps, int length, do
 
 // Both polyphase branches of a rate doubling: out[2 t] from branch 0 over x0, out[2 t + 1] from branch 1
 // over x1, t < count, in whole tiles (writes out[0 .. 2 RoundUp(count, tile))).
-template <typename Ops>
+template <typename Ops, bool kSymmetric>
 void DoublingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
                  int length1, int count, double* out) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  constexpr int tile = FirTile<Ops>();
+  constexpr int tile = FirTile<Ops, kSymmetric>();
   alignas(64) double even[tile];
   for (int t = 0; t < count; t += tile) {
-    SymmetricFirTile<Ops>(x0 + t, taps0, length0,
-                          [&even](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
+    FirTileOf<Ops, kSymmetric>(x0 + t, taps0, length0, [&even](int m, V sum) __attribute__((always_inline)) {
+      Ops::Store(even + W * m, sum);
+    });
     double* o = out + 2 * t;
-    SymmetricFirTile<Ops>(x1 + t, taps1, length1, [o, &even](int m, V sum) __attribute__((always_inline)) {
+    FirTileOf<Ops, kSymmetric>(x1 + t, taps1, length1, [o, &even](int m, V sum) __attribute__((always_inline)) {
       Ops::Interleave(o + 2 * W * m, Ops::Load(even + W * m), sum);
     });
+  }
+}
+
+// out[t] += add[t], t < count; touches nothing past them.
+template <typename Ops>
+void AddInto(const double* add, int count, double* out) noexcept {
+  constexpr int W = Ops::kLanes;
+  int t = 0;
+  for (; t + W <= count; t += W) {
+    Ops::Store(out + t, Ops::Add(Ops::Load(out + t), Ops::Load(add + t)));
+  }
+  for (; t < count; ++t) {
+    out[t] += add[t];
   }
 }
 

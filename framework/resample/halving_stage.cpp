@@ -7,8 +7,7 @@
 
 namespace r8b::detail {
 
-HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chosen, int maxInputLength,
-                           int inputDelay)
+HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chosen, int maxInputLength, int inputDelay)
     : kernels(&chosen), delay(static_cast<int>(taps.size() - 1) / 2),
       delayed(static_cast<std::size_t>(inputDelay), 0.0) {
   for (std::size_t i = 0; i < taps.size(); ++i) {
@@ -64,8 +63,8 @@ int HalvingStage::Process(const double* input, int length, const double*& out) n
   }
   kernels->symmetricFir(odd.stream.data() + odd.start, pairs, odd.taps.data(), static_cast<int>(odd.taps.size()),
                         output.data());
-  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(),
-                           static_cast<int>(even.taps.size()), output.data());
+  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(), static_cast<int>(even.taps.size()),
+                           output.data());
   for (Branch* branch : {&odd, &even}) {
     std::memmove(branch->stream.data(), branch->stream.data() + pairs,
                  sizeof(double) * static_cast<std::size_t>(history));

@@ -12,14 +12,19 @@ namespace {
 
 template <typename Ops>
 constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
-  static_assert(FirTile<Ops>() <= r8b::detail::kMaxFirTile);
+  static_assert(FirTile<Ops, true>() <= r8b::detail::kMaxFirTile);
+  static_assert(FirTile<Ops, false>() <= r8b::detail::kMaxFirTile);
   return r8b::detail::Kernels{
       level,
       Ops::kLanes,
-      FirTile<Ops>(),
-      &SymmetricFir<Ops, false>,
-      &SymmetricFir<Ops, true>,
-      &DoublingFir<Ops>,
+      !Ops::kFusedMultiplyAdd,
+      &Fir<Ops, true, false>,
+      &Fir<Ops, true, true>,
+      &DoublingFir<Ops, true>,
+      &Fir<Ops, false, false>,
+      &Fir<Ops, false, true>,
+      &DoublingFir<Ops, false>,
+      &AddInto<Ops>,
       &Fft<Ops>,
       &InverseFft<Ops>,
       &RealForwardSplit<Ops>,

@@ -13,18 +13,28 @@ inline constexpr int kMaxFirTile = 64;
 struct Kernels {
   SimdLevel level;
   int lanes;
-  int firTile; // outputs the FIR computes at once
+  // Whether a sharp filter of a few hundred taps runs faster partly through the FFT (HybridPolyphaseStage)
+  // than directly: without fused multiply-adds the direct filter's adds are the limit.
+  bool hybridSharpStage;
 
-  // out[t] = sum over i < length of taps[i] x[t + i], t < count, taps symmetric. Works in whole tiles:
-  // reads x[0 .. RoundUp(count, firTile) + length - 1), writes out[0 .. RoundUp(count, firTile)). Each output
-  // is the same sum in the same order wherever it falls, so a stream does not depend on its split into calls.
+  // out[t] = sum over i < length of taps[i] x[t + i], t < count, taps symmetric. Works in whole tiles of at
+  // most kMaxFirTile outputs: reads x[0 .. RoundUp(count, tile) + length - 1), writes out[0 .. RoundUp(count,
+  // tile)). Each output is the same sum in the same order wherever it falls, so a stream does not depend on
+  // its split into calls.
   void (*symmetricFir)(const double* x, int count, const double* taps, int length, double* out) noexcept;
   // The same, added to what out holds.
   void (*symmetricFirAdd)(const double* x, int count, const double* taps, int length, double* out) noexcept;
   // Both branches of a rate doubling, interleaved: out[2 t] = sum of taps0[i] x0[t + i], out[2 t + 1] the
-  // same over branch 1; writes out[0 .. 2 RoundUp(count, firTile)).
+  // same over branch 1; writes out[0 .. 2 RoundUp(count, tile)).
   void (*doublingFir)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
                       int length1, int count, double* out) noexcept;
+  // The same three for taps of any shape.
+  void (*fir)(const double* x, int count, const double* taps, int length, double* out) noexcept;
+  void (*firAdd)(const double* x, int count, const double* taps, int length, double* out) noexcept;
+  void (*doublingFirAny)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
+                         int length1, int count, double* out) noexcept;
+  // out[t] += add[t], t < count.
+  void (*addInto)(const double* add, int count, double* out) noexcept;
 
   // Complex FFT of plan.size points (e^-i; InverseFft e^+i, unscaled), natural order. `in` is kept; `out` and
   // `work` hold plan.size values each.

@@ -32,9 +32,21 @@ struct Ratio {
   double target;
   double band = 10.0; // percent; 1 % makes filters long enough to run through the FFT
 };
-constexpr Ratio kRatios[] = {{48000, 192000},      {192000, 48000},     {22050, 176400},    {176400, 22050},
-                             {96000, 192000},      {192000, 96000},     {44100, 44100},     {32000, 256000, 1.0},
-                             {256000, 32000, 1.0}, {40000, 80000, 0.0}, {80000, 40000, 0.0}};
+constexpr Ratio kRatios[] = {{48000, 192000},
+                             {192000, 48000},
+                             {22050, 176400},
+                             {176400, 22050},
+                             {96000, 192000},
+                             {192000, 96000},
+                             {44100, 44100},
+                             {32000, 256000, 1.0},
+                             {256000, 32000, 1.0},
+                             {40000, 80000, 0.0},
+                             {80000, 40000, 0.0},
+                             // The model's 44.1 kHz filters: long enough for part of them to go through the FFT
+                             // on kernels without fused multiply-adds.
+                             {44100, 176400, 7.0},
+                             {176400, 44100, 7.0}};
 
 class ResamplerStream : public ::testing::TestWithParam<std::tuple<Ratio, r8b::SimdLevel>> {
 protected:
