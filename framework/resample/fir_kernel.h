@@ -109,32 +109,33 @@ void Fir(const double* x, int count, const double* taps, int length, double* out
   constexpr int tile = FirTile<Ops, kSymmetric>();
   for (int t = 0; t < count; t += tile) {
     double* o = out + t;
-    FirTileOf<Ops, kSymmetric>(x + t, taps, length, [o](int m, V sum) __attribute__((always_inline)) {
-      if constexpr (kAccumulate) {
-        sum = Ops::Add(Ops::Load(o + W * m), sum);
-      }
-      Ops::Store(o + W * m, sum);
-    });
+    FirTileOf<Ops, kSymmetric>(
+        x + t, taps, length, [&](int m, V sum) __attribute__((always_inline)) {
+          if constexpr (kAccumulate) {
+            sum = Ops::Add(Ops::Load(o + W * m), sum);
+          }
+          Ops::Store(o + W * m, sum);
+        });
   }
 }
 
 // Both polyphase branches of a rate doubling: out[2 t] from branch 0 over x0, out[2 t + 1] from branch 1
 // over x1, t < count, in whole tiles (writes out[0 .. 2 RoundUp(count, tile))).
 template <typename Ops, bool kSymmetric>
-void DoublingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
-                 int length1, int count, double* out) noexcept {
+void DoublingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1, int length1,
+                 int count, double* out) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   constexpr int tile = FirTile<Ops, kSymmetric>();
   alignas(64) double even[tile];
   for (int t = 0; t < count; t += tile) {
-    FirTileOf<Ops, kSymmetric>(x0 + t, taps0, length0, [&even](int m, V sum) __attribute__((always_inline)) {
-      Ops::Store(even + W * m, sum);
-    });
+    FirTileOf<Ops, kSymmetric>(
+        x0 + t, taps0, length0, [&](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
     double* o = out + 2 * t;
-    FirTileOf<Ops, kSymmetric>(x1 + t, taps1, length1, [o, &even](int m, V sum) __attribute__((always_inline)) {
-      Ops::Interleave(o + 2 * W * m, Ops::Load(even + W * m), sum);
-    });
+    FirTileOf<Ops, kSymmetric>(
+        x1 + t, taps1, length1, [&](int m, V sum) __attribute__((always_inline)) {
+          Ops::Interleave(o + 2 * W * m, Ops::Load(even + W * m), sum);
+        });
   }
 }
 
