@@ -5,9 +5,23 @@
 #include <memory>
 #include <variant>
 
+#include "dsp/for_each_frame.h"
 #include "dsp/param_smoother.h"
 
 namespace tes::dsp {
+namespace {
+
+// clipped[j] := in[j] x gain[j], limited to [low, high]. Distinct buffers (__restrict) in a function of its
+// own: the compiler runs it in vectors.
+[[gnu::noinline]] void Clip(const double* __restrict in, const double* __restrict gain, double* __restrict clipped,
+                            std::size_t frames, double low, double high) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) {
+    const double y = in[j] * gain[j];
+    clipped[j] = y > high ? high : (y < low ? low : y);
+  });
+}
+
+} // namespace
 
 Amplifier::Amplifier(std::size_t channels, std::size_t maxFrames, double sampleRate)
     : work(channels, maxFrames), outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames) {}
@@ -37,11 +51,7 @@ void Amplifier::Process(const ProcessContext& context) noexcept {
   for (std::size_t c = 0; c < channels; ++c) {
     const double* in = context.input->GetChannel(c).data();
     const double* gain = context.gain->GetChannel(c).data();
-    double* clipped = work.GetChannel(c).data();
-    for (std::size_t j = 0; j < frames; ++j) {
-      const double y = in[j] * gain[j];
-      clipped[j] = y > high ? high : (y < low ? low : y);
-    }
+    Clip(in, gain, work.GetChannel(c).data(), frames, low, high);
   }
   outputGain.Process({frames, &work, context.output, nullptr});
 }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "dsp/delay_room.h"
+#include "dsp/for_each_frame.h"
 
 namespace tes::dsp {
 namespace {
@@ -28,22 +29,6 @@ std::int32_t ToHoldLength(std::size_t attack, std::size_t hold) noexcept {
 double ReleaseCoefficientFor(std::size_t samples) noexcept {
   // Falls to 1 % of the distance after `samples` frames.
   return std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(samples, 1)));
-}
-
-// Runs step(j) for every frame j < frames, in groups of a fixed size that the compiler turns into vector
-// code (a loop of unknown length stays scalar at -O2).
-template <typename Step>
-void ForEachFrame(std::size_t frames, Step&& step) noexcept {
-  constexpr std::size_t kGroup = 8;
-  std::size_t j = 0;
-  for (; j + kGroup <= frames; j += kGroup) {
-    for (std::size_t k = 0; k < kGroup; ++k) {
-      step(j + k);
-    }
-  }
-  for (; j < frames; ++j) {
-    step(j);
-  }
 }
 
 // to[j] = 1 / from[j]; the two must not overlap (which lets the compiler use vector code).
@@ -89,7 +74,6 @@ void RunningMean::Process(double* values, double* history, std::size_t frames) n
   double s = sum;
   double f = freshSum;
   const std::size_t w = window;
-  const double divisor = static_cast<double>(w);
   for (std::size_t j = 0; j < frames; ++j) {
     const double input = values[j];
     if (++n >= w) {
@@ -99,11 +83,14 @@ void RunningMean::Process(double* values, double* history, std::size_t frames) n
     }
     f = input + f;
     s = input - history[j] + s;
-    values[j] = s / divisor;
+    values[j] = s;
   }
   count = n;
   sum = s;
   freshSum = f;
+  // The sums are a chain; the divisions are not, and go in vectors.
+  const double divisor = static_cast<double>(w);
+  ForEachFrame(frames, [=](std::size_t j) { values[j] = values[j] / divisor; });
 }
 
 void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {

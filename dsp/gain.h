@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/audio_processor.h"
+#include "dsp/for_each_frame.h"
 #include "dsp/param_smoother.h"
 #include "dsp/protocol.h"
 
@@ -76,20 +77,30 @@ public:
     }
     for (std::size_t first = 0; first < frames; first += piece) {
       const std::size_t count = std::min(piece, frames - first);
-      for (std::size_t j = 0; j < count; ++j) {
-        gainBuffer[j] = smoother->Next();
-      }
+      smoother->NextBlock(gainBuffer.data(), count);
       for (std::size_t c = 0; c < channels; ++c) {
-        const auto in = context.input->GetChannel(c).subspan(first, count);
-        const auto out = context.output->GetChannel(c).subspan(first, count);
-        for (std::size_t j = 0; j < count; ++j) {
-          out[j] = in[j] * gainBuffer[j];
+        const T* in = context.input->GetChannel(c).data() + first;
+        T* out = context.output->GetChannel(c).data() + first;
+        if (in == out) {
+          MultiplyInPlace(out, gainBuffer.data(), count);
+        } else {
+          Multiply(in, gainBuffer.data(), out, count);
         }
       }
     }
   }
 
 private:
+  // The gain buffer is never the audio; as functions of their own with __restrict pointers these run in
+  // vectors.
+  [[gnu::noinline]] static void MultiplyInPlace(T* __restrict x, const T* __restrict gain, std::size_t count) noexcept {
+    ForEachFrame(count, [=](std::size_t j) { x[j] = x[j] * gain[j]; });
+  }
+  [[gnu::noinline]] static void Multiply(const T* __restrict in, const T* __restrict gain, T* __restrict out,
+                                         std::size_t count) noexcept {
+    ForEachFrame(count, [=](std::size_t j) { out[j] = in[j] * gain[j]; });
+  }
+
   std::unique_ptr<IParamSmoother<T>> smoother; // audio thread
   std::vector<T> gainBuffer;                   // audio thread: one factor per frame of the current piece
   std::atomic<T> target;                       // latest target pushed from any thread

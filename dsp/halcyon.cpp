@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -11,6 +12,7 @@
 
 #include "dsp/amplifier.h"
 #include "dsp/detector.h"
+#include "dsp/for_each_frame.h"
 #include "dsp/overloaded.h"
 #include "dsp/oversampling.h"
 #include "dsp/saturation.h"
@@ -73,6 +75,60 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
                         [](const SaturationAmount&) -> LimiterProtocol::Message { return std::monostate{}; },
                     },
                     message);
+}
+
+// The block loops below take pointers that never alias (__restrict) and stay functions of their own, so
+// that the compiler keeps that knowledge and runs them in vectors; each element is computed exactly as one
+// by one.
+
+// Two frames at a time: the baseline vector of every x86-64 processor (and of most others).
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) noexcept {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void StorePair(double* p, Pair v) noexcept { std::memcpy(p, &v, sizeof v); }
+
+// curve[j] := max(curve[j], |x[j]| / saturated level) where |x[j]| >= threshold: SaturatedLevel, step by
+// step, for two frames at once. Every frame's reduction is computed and kept only at or above the
+// threshold, so no frame takes a branch.
+void KeepLargerReduction(const double* x, double* curve, std::size_t frames, double threshold, double drive) noexcept {
+  const double slope = drive / threshold;
+  const Pair t = {threshold, threshold};
+  const Pair s = {slope, slope};
+  const Pair unslope = {1.0 / slope, 1.0 / slope};
+  std::size_t j = 0;
+  for (; j + 2 <= frames; j += 2) {
+    Pair a = LoadPair(x + j);
+    a = a < 0.0 ? -a : a;
+    const Pair u = (a - t) * s;
+    const Pair reduction = a / (u * (u * u + 27.0) / (9.0 * u * u + 27.0) * unslope + t);
+    const Pair kept = LoadPair(curve + j);
+    StorePair(curve + j, ((a >= t) & (kept < reduction)) ? reduction : kept);
+  }
+  for (; j < frames; ++j) {
+    const double a = std::abs(x[j]);
+    if (a >= threshold) {
+      curve[j] = std::max(curve[j], a / SaturatedLevel(a, threshold, drive));
+    }
+  }
+}
+
+[[gnu::noinline]] void DivideBy(double* __restrict x, const double* __restrict divisor, std::size_t frames) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] / divisor[j]; });
+}
+
+[[gnu::noinline]] void MultiplyBy(double* __restrict x, const double* __restrict factor, std::size_t frames) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] * factor[j]; });
+}
+
+// out[i] = (left[i], right[i]); left may be right.
+[[gnu::noinline]] void Interleave(const double* left, const double* right, Halcyon::StereoSample* __restrict out,
+                                  std::size_t frames) noexcept {
+  ForEachFrame(frames, [=](std::size_t i) { out[i] = {left[i], right[i]}; });
 }
 
 } // namespace
@@ -150,21 +206,11 @@ void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
   // The curve keeps the larger reduction of the channels, so both get the same gain.
-  double* curve = saturationCurve.data();
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    const double* x = oversampled.GetChannel(c).data();
-    for (std::size_t j = 0; j < frames; ++j) {
-      const double a = std::abs(x[j]);
-      if (a >= threshold) {
-        curve[j] = std::max(curve[j], a / SaturatedLevel(a, threshold, drive));
-      }
-    }
+    KeepLargerReduction(oversampled.GetChannel(c).data(), saturationCurve.data(), frames, threshold, drive);
   }
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    double* x = oversampled.GetChannel(c).data();
-    for (std::size_t j = 0; j < frames; ++j) {
-      x[j] /= curve[j];
-    }
+    DivideBy(oversampled.GetChannel(c).data(), saturationCurve.data(), frames);
   }
 }
 
@@ -175,10 +221,7 @@ void Halcyon::FillScopeVector(std::vector<StereoSample>* target, const MultiChan
   }
   const double* left = source.GetChannel(0).data();
   const double* right = source.GetChannel(std::min<std::size_t>(1, source.GetNumChannels() - 1)).data();
-  const std::size_t n = std::min(frames, target->size());
-  for (std::size_t i = 0; i < n; ++i) {
-    (*target)[i] = {left[i], right[i]};
-  }
+  Interleave(left, right, target->data(), std::min(frames, target->size()));
 }
 
 void Halcyon::Process(const ProcessContext& context) noexcept {
@@ -202,10 +245,7 @@ void Halcyon::Process(const ProcessContext& context) noexcept {
   downConverter.Process({frames, &limited, context.output, nullptr});
 
   if (gainReduction != nullptr) {
-    const std::size_t n = std::min(frames, gainReduction->size());
-    for (std::size_t j = 0; j < n; ++j) {
-      (*gainReduction)[j] *= saturationCurve[j];
-    }
+    MultiplyBy(gainReduction->data(), saturationCurve.data(), std::min(frames, gainReduction->size()));
   }
   FillScopeVector(postSamples, limited, frames);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace tes::dsp {
@@ -13,6 +15,12 @@ public:
   virtual void SetTarget(const T& value) noexcept = 0;
   // The value for the next sample; called once per sample.
   virtual T Next() noexcept = 0;
+  // The values for the next `count` samples, as `count` calls of Next() would give them.
+  virtual void NextBlock(T* values, std::size_t count) noexcept {
+    for (std::size_t j = 0; j < count; ++j) {
+      values[j] = Next();
+    }
+  }
 
 protected:
   IParamSmoother() = default;
@@ -42,7 +50,19 @@ public:
     progress = 0;
   }
 
-  T Next() noexcept override {
+  T Next() noexcept override { return Step(); }
+
+  // At rest, the target over the whole block; gliding, the glide steps one by one, without a call each.
+  void NextBlock(T* values, std::size_t count) noexcept override {
+    std::size_t j = 0;
+    for (; j < count && active; ++j) {
+      values[j] = Step();
+    }
+    std::fill(values + j, values + count, target);
+  }
+
+private:
+  T Step() noexcept {
     if (!active) {
       return target;
     }
@@ -56,7 +76,6 @@ public:
     return target;
   }
 
-private:
   static constexpr T kProgressEnd = T(1.0001);
   // 10 Hz, doubled: progress per sample.
   static constexpr double kGlideHz = 2.0 * (2.0 * std::numbers::pi * 10.0);
