@@ -31,9 +31,22 @@ double ReleaseCoefficientFor(std::size_t samples) noexcept {
   return std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(samples, 1)));
 }
 
-// to[j] = 1 / from[j]; the two must not overlap (which lets the compiler use vector code).
-void StoreReciprocals(const double* __restrict from, double* __restrict to, std::size_t frames) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) { to[j] = 1.0 / from[j]; });
+// level[j] := |in[j]| where that is larger than level[j] (or than `floor`, which starts every level
+// instead). The two must not overlap: in a function of its own, that lets the compiler use vector code.
+[[gnu::noinline]] void RaiseToMagnitudes(const double* __restrict in, double* __restrict level, std::size_t frames,
+                                         double floor) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) {
+    const double a = std::abs(in[j]);
+    level[j] = a > floor ? a : floor;
+  });
+}
+
+[[gnu::noinline]] void RaiseToMagnitudes(const double* __restrict in, double* __restrict level,
+                                         std::size_t frames) noexcept {
+  ForEachFrame(frames, [=](std::size_t j) {
+    const double a = std::abs(in[j]);
+    level[j] = a > level[j] ? a : level[j];
+  });
 }
 
 std::size_t WindowFor(std::size_t attack) noexcept { return std::max<std::size_t>(attack / 3, 1); }
@@ -67,7 +80,7 @@ RunningMean::RunningMean(std::size_t window, std::size_t longestWindow, std::siz
     : window(std::clamp<std::size_t>(window, 1, std::max<std::size_t>(longestWindow, 1))), count(0), sum(0.0),
       freshSum(0.0), line(DelayRoomFor(std::max<std::size_t>(longestWindow, 1), maxFrames), this->window) {}
 
-void RunningMean::Process(double* values, double* history, std::size_t frames) noexcept {
+void RunningMean::Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept {
   line.Process({values, frames}, {history, frames}, frames);
   // Stage state in locals: n samples since the last refresh, s running sum, f fresh sum, w window.
   std::size_t n = count;
@@ -89,8 +102,7 @@ void RunningMean::Process(double* values, double* history, std::size_t frames) n
   sum = s;
   freshSum = f;
   // The sums are a chain; the divisions are not, and go in vectors.
-  const double divisor = static_cast<double>(w);
-  ForEachFrame(frames, [=](std::size_t j) { values[j] = values[j] / divisor; });
+  math.divideBy(values, static_cast<double>(w), frames);
 }
 
 void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
@@ -115,7 +127,7 @@ Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
       peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
       stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
       releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0), attackRange(attackRange),
-      attack(minAttack), hold(hold) {}
+      attack(minAttack), hold(hold), vectorMath(&ActiveVectorMath()) {}
 
 bool Detector::PushMessage(const Message&) noexcept { return false; }
 
@@ -218,26 +230,18 @@ void Detector::Process(const ProcessContext& context) noexcept {
   const double limit = threshold;
   double* ratio = reduction.data();
   std::fill(reduction.begin() + static_cast<std::ptrdiff_t>(frames), reduction.end(), 1.0);
-  const double* first = delayed.GetChannel(0).data();
-  ForEachFrame(frames, [=](std::size_t j) {
-    const double a = std::abs(first[j]);
-    ratio[j] = a > limit ? a : limit;
-  });
+  RaiseToMagnitudes(delayed.GetChannel(0).data(), ratio, frames, limit);
   for (std::size_t c = 1; c < delayed.GetNumChannels(); ++c) {
-    const double* in = delayed.GetChannel(c).data();
-    ForEachFrame(frames, [=](std::size_t j) {
-      const double a = std::abs(in[j]);
-      ratio[j] = a > ratio[j] ? a : ratio[j];
-    });
+    RaiseToMagnitudes(delayed.GetChannel(c).data(), ratio, frames);
   }
-  ForEachFrame(frames, [=](std::size_t j) { ratio[j] = std::min(ratio[j] / limit, kMaxPeakRatio); });
+  vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
 
   // Each stage depends only on the ones before it, so the cascade runs stage by stage over the block.
   // The aligned input is no longer needed: its first channel takes the values leaving each window.
   StepEnvelope(reduction.data(), frames);
   double* history = delayed.GetChannel(0).data();
   for (RunningMean& stage : stages) {
-    stage.Process(reduction.data(), history, frames);
+    stage.Process(reduction.data(), history, frames, *vectorMath);
   }
 
   const std::size_t outputs = context.output->GetNumChannels();
@@ -245,7 +249,7 @@ void Detector::Process(const ProcessContext& context) noexcept {
     return;
   }
   double* gain = context.output->GetChannel(0).data();
-  StoreReciprocals(reduction.data(), gain, frames);
+  vectorMath->reciprocals(reduction.data(), gain, frames);
   for (std::size_t c = 1; c < outputs; ++c) {
     std::copy_n(gain, frames, context.output->GetChannel(c).data());
   }

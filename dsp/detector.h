@@ -10,6 +10,7 @@
 #include "dsp/delay_line.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
+#include "dsp/vector_math.h"
 
 namespace tes::dsp {
 
@@ -23,7 +24,7 @@ struct RunningMean {
 
   // audio thread. Replaces each of values[0..frames) by the mean of the last `window` inputs up to it.
   // history: room for `frames` values, overwritten (it receives the inputs leaving the window).
-  void Process(double* values, double* history, std::size_t frames) noexcept;
+  void Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept;
 
   // audio thread. A new window that keeps the current mean. lastInput is the latest input processed: it
   // seeds the fresh sum, so that the first refresh after the change sums exactly `window` inputs (a fresh
@@ -88,6 +89,7 @@ private:
   std::pair<std::size_t, std::size_t> attackRange; // smallest and largest attack (the lookahead)
   std::size_t attack;                              // current attack, frames
   std::size_t hold;                                // current hold, frames
+  const VectorMath* vectorMath;                    // the division loops, for this processor
 };
 
 } // namespace tes::dsp

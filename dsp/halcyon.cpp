@@ -15,7 +15,6 @@
 #include "dsp/for_each_frame.h"
 #include "dsp/overloaded.h"
 #include "dsp/oversampling.h"
-#include "dsp/saturation.h"
 
 namespace tes::dsp {
 namespace {
@@ -90,45 +89,24 @@ Pair LoadPair(const double* p) noexcept {
   return v;
 }
 
-void StorePair(double* p, Pair v) noexcept { std::memcpy(p, &v, sizeof v); }
-
-// curve[j] := max(curve[j], |x[j]| / saturated level) where |x[j]| >= threshold: SaturatedLevel, step by
-// step, for two frames at once. Every frame's reduction is computed and kept only at or above the
-// threshold, so no frame takes a branch.
-void KeepLargerReduction(const double* x, double* curve, std::size_t frames, double threshold, double drive) noexcept {
-  const double slope = drive / threshold;
-  const Pair t = {threshold, threshold};
-  const Pair s = {slope, slope};
-  const Pair unslope = {1.0 / slope, 1.0 / slope};
-  std::size_t j = 0;
-  for (; j + 2 <= frames; j += 2) {
-    Pair a = LoadPair(x + j);
-    a = a < 0.0 ? -a : a;
-    const Pair u = (a - t) * s;
-    const Pair reduction = a / (u * (u * u + 27.0) / (9.0 * u * u + 27.0) * unslope + t);
-    const Pair kept = LoadPair(curve + j);
-    StorePair(curve + j, ((a >= t) & (kept < reduction)) ? reduction : kept);
-  }
-  for (; j < frames; ++j) {
-    const double a = std::abs(x[j]);
-    if (a >= threshold) {
-      curve[j] = std::max(curve[j], a / SaturatedLevel(a, threshold, drive));
-    }
-  }
-}
-
-[[gnu::noinline]] void DivideBy(double* __restrict x, const double* __restrict divisor, std::size_t frames) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] / divisor[j]; });
-}
-
 [[gnu::noinline]] void MultiplyBy(double* __restrict x, const double* __restrict factor, std::size_t frames) noexcept {
   ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] * factor[j]; });
 }
 
 // out[i] = (left[i], right[i]); left may be right.
-[[gnu::noinline]] void Interleave(const double* left, const double* right, Halcyon::StereoSample* __restrict out,
-                                  std::size_t frames) noexcept {
-  ForEachFrame(frames, [=](std::size_t i) { out[i] = {left[i], right[i]}; });
+void Interleave(const double* left, const double* right, Halcyon::StereoSample* out, std::size_t frames) noexcept {
+  std::size_t i = 0;
+  for (; i + 2 <= frames; i += 2) {
+    const Pair l = LoadPair(left + i);
+    const Pair r = LoadPair(right + i);
+    const Pair first = {l[0], r[0]};
+    const Pair second = {l[1], r[1]};
+    std::memcpy(out[i].data(), &first, sizeof first);
+    std::memcpy(out[i + 1].data(), &second, sizeof second);
+  }
+  for (; i < frames; ++i) {
+    out[i] = {left[i], right[i]};
+  }
 }
 
 } // namespace
@@ -146,7 +124,8 @@ Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
       latency((static_cast<std::size_t>(downConverter.InputLatency()) + lookahead) / factor +
               static_cast<std::size_t>(upConverter.InputLatency())),
       limiter(MakeLimiter(OversampledRate(sampleRate), channels, factor * maxFrames, lookahead, reduction)),
-      curveDelay(lookahead, lookahead), saturationDrive(kDriveOff), thresholdCopy(1.0) {}
+      curveDelay(lookahead, lookahead), saturationDrive(kDriveOff), thresholdCopy(1.0),
+      vectorMath(&ActiveVectorMath()) {}
 
 Halcyon::Halcyon(Halcyon&& other) noexcept
     : IAudioProcessor(std::move(other)), preSamples(other.preSamples), postSamples(other.postSamples),
@@ -155,7 +134,8 @@ Halcyon::Halcyon(Halcyon&& other) noexcept
       oversampled(std::move(other.oversampled)), upConverter(std::move(other.upConverter)),
       downConverter(std::move(other.downConverter)), lookahead(other.lookahead), latency(other.latency),
       limiter(std::move(other.limiter)), curveDelay(std::move(other.curveDelay)),
-      saturationDrive(other.saturationDrive.load()), thresholdCopy(other.thresholdCopy.load()) {}
+      saturationDrive(other.saturationDrive.load()), thresholdCopy(other.thresholdCopy.load()),
+      vectorMath(other.vectorMath) {}
 
 Halcyon& Halcyon::operator=(Halcyon&& other) noexcept {
   if (this != &other) {
@@ -175,6 +155,7 @@ Halcyon& Halcyon::operator=(Halcyon&& other) noexcept {
     curveDelay = std::move(other.curveDelay);
     saturationDrive.store(other.saturationDrive.load());
     thresholdCopy.store(other.thresholdCopy.load());
+    vectorMath = other.vectorMath;
   }
   return *this;
 }
@@ -207,10 +188,10 @@ void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
   // The curve keeps the larger reduction of the channels, so both get the same gain.
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    KeepLargerReduction(oversampled.GetChannel(c).data(), saturationCurve.data(), frames, threshold, drive);
+    vectorMath->keepLargerReduction(oversampled.GetChannel(c).data(), saturationCurve.data(), frames, threshold, drive);
   }
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    DivideBy(oversampled.GetChannel(c).data(), saturationCurve.data(), frames);
+    vectorMath->divide(oversampled.GetChannel(c).data(), saturationCurve.data(), frames);
   }
 }
 

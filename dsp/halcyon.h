@@ -11,6 +11,7 @@
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
 #include "dsp/sample_rate_converter.h"
+#include "dsp/vector_math.h"
 
 namespace tes::dsp {
 
@@ -76,6 +77,7 @@ private:
   DelayLine curveDelay;                // delays the curve by the look-ahead
   std::atomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
   std::atomic<double> thresholdCopy;   // the latest threshold, linear
+  const VectorMath* vectorMath;        // the saturation's loops, for this processor
 };
 
 } // namespace tes::dsp

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "dsp/saturation.h"
+#include "dsp/vector_math.h"
+#include "framework/resample/simd_level.h"
+
+namespace {
+
+using tes::dsp::VectorMath;
+
+// The tables this processor runs, with their names.
+std::vector<std::pair<const char*, const VectorMath*>> TablesHere() {
+  std::vector<std::pair<const char*, const VectorMath*>> tables{{"baseline", &tes::dsp::BaselineVectorMath()}};
+  if (r8b::IsAvailable(r8b::SimdLevel::kAvx2)) {
+    tables.emplace_back("avx2", &tes::dsp::Avx2VectorMath());
+  }
+  if (r8b::IsAvailable(r8b::SimdLevel::kAvx512)) {
+    tables.emplace_back("avx512", &tes::dsp::Avx512VectorMath());
+  }
+  return tables;
+}
+
+// Signed values around a threshold of 0.5, with the awkward ones: zeros of both signs, infinities, NaN.
+std::vector<double> Samples(std::size_t n) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> sample(-3.0, 3.0);
+  std::vector<double> v(n);
+  for (double& x : v) {
+    x = sample(random);
+  }
+  const double specials[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+  for (std::size_t i = 0; i < std::size(specials) && i < n; ++i) {
+    v[i * 3] = specials[i];
+  }
+  return v;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every width computes each element exactly as the plain loop: bit for bit, tails (odd lengths) included.
+TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
+  for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
+    const std::vector<double> x = Samples(n);
+    std::vector<double> positive = Samples(n);
+    for (double& v : positive) {
+      v = std::abs(v) + 0.25;
+    }
+    for (const auto& [name, table] : TablesHere()) {
+      std::vector<double> divided = x, dividedBy = x, capped = positive, reciprocals(n), curve(n, 1.0);
+      table->divide(divided.data(), positive.data(), n);
+      table->divideBy(dividedBy.data(), 3.0, n);
+      table->divideCapped(capped.data(), 0.3, 4.0, n);
+      table->reciprocals(positive.data(), reciprocals.data(), n);
+      table->keepLargerReduction(x.data(), curve.data(), n, 0.5, 1.7);
+      for (std::size_t j = 0; j < n; ++j) {
+        double kept = 1.0;
+        const double a = std::abs(x[j]);
+        if (a >= 0.5) {
+          kept = std::max(kept, a / tes::dsp::SaturatedLevel(a, 0.5, 1.7));
+        }
+        ASSERT_TRUE(SameBits(divided[j], x[j] / positive[j])) << name << " divide " << j;
+        ASSERT_TRUE(SameBits(dividedBy[j], x[j] / 3.0)) << name << " divideBy " << j;
+        ASSERT_TRUE(SameBits(capped[j], std::min(positive[j] / 0.3, 4.0))) << name << " divideCapped " << j;
+        ASSERT_TRUE(SameBits(reciprocals[j], 1.0 / positive[j])) << name << " reciprocals " << j;
+        ASSERT_TRUE(SameBits(curve[j], kept)) << name << " keepLargerReduction " << j << " of " << x[j];
+      }
+    }
+  }
+}
+
+} // namespace
