@@ -41,7 +41,7 @@ std::vector<double> Samples(std::size_t n) {
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
-  for (std::size_t i = 0; i < std::size(specials) && i < n; ++i) {
+  for (std::size_t i = 0; i < std::size(specials) && 3 * i < n; ++i) {
     v[i * 3] = specials[i];
   }
   return v;
