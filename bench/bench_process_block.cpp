@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/simd_kernels.h"
 #include "dsp/oversampling.h"
 #include "plugin/orvane.h"
 
@@ -111,8 +112,17 @@ void LoudSinesWithDecayingTail(std::vector<double>& left, std::vector<double>& r
   }
 }
 
-void BM_ProcessBlock(benchmark::State& state) { RunProcessBlock(state, LoudSines); }
-BENCHMARK(BM_ProcessBlock)->Unit(benchmark::kMicrosecond);
+// BM_ProcessBlock with the given kernels.
+void ProcessBlock(benchmark::State& state, r8b::SimdLevel level) {
+  const orvane::bench::ScopedSimdLevel kernel(state, level);
+  RunProcessBlock(state, LoudSines);
+}
+
+const bool kRegistered = [] {
+  orvane::bench::RegisterPerKernel("BM_ProcessBlock", ProcessBlock,
+                                   [](benchmark::internal::Benchmark* b) { return b->Unit(benchmark::kMicrosecond); });
+  return true;
+}();
 
 // Costs what BM_ProcessBlock costs: the binding processes with flush-to-zero and denormals-are-zero.
 void BM_ProcessBlockTail(benchmark::State& state) { RunProcessBlock(state, LoudSinesWithDecayingTail); }
