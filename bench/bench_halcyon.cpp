@@ -42,4 +42,20 @@ void BM_Halcyon(benchmark::State& state) {
 
 BENCHMARK(BM_Halcyon)->Arg(44100)->Arg(48000)->Arg(96000);
 
+// Building the model for a host rate and 512-frame blocks, as the plug-in's reset does (the filter designs
+// come from the shared cache after the first time): BM_CreateInstance without the display feeds.
+void BM_CreateModel(benchmark::State& state) {
+  using namespace tes::dsp;
+  const double rate = static_cast<double>(state.range(0));
+  const std::size_t oversampled = OversamplingFactor(rate) * kBlock;
+  std::vector<Halcyon::StereoSample> pre(oversampled);
+  std::vector<Halcyon::StereoSample> post(oversampled);
+  std::vector<double> reduction(oversampled, 1.0);
+  for (auto _ : state) {
+    Halcyon model(rate, 2, kBlock, &pre, &post, &reduction);
+    benchmark::DoNotOptimize(&model);
+  }
+}
+BENCHMARK(BM_CreateModel)->Arg(22050)->Arg(48000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
