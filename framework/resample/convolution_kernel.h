@@ -34,8 +34,11 @@ void MultiplyAccumulate(const double* const* xRe, const double* const* xIm, cons
           const V xr = Ops::Load(xRe[s * partitions + p] + k + u * W);
           const V xi = Ops::Load(xIm[s * partitions + p] + k + u * W);
           Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
-            const V hr = Ops::Load(hRe[s * Outputs + j] + filterAt + u * W);
-            const V hi = Ops::Load(hIm[s * Outputs + j] + filterAt + u * W);
+            V hr = Ops::Load(hRe[s * Outputs + j] + filterAt + u * W);
+            V hi = Ops::Load(hIm[s * Outputs + j] + filterAt + u * W);
+            // Each is used twice: loaded once into a register rather than folded into both multiply-adds.
+            Ops::InRegister(hr);
+            Ops::InRegister(hi);
             accR[j][u] = Ops::NegMulAdd(xi, hi, Ops::MulAdd(xr, hr, accR[j][u]));
             accI[j][u] = Ops::MulAdd(xi, hr, Ops::MulAdd(xr, hi, accI[j][u]));
           });

@@ -9,10 +9,14 @@
 namespace r8b::simd {
 namespace {
 
-// (ar + i ai)(br + i bi)
+// (ar + i ai)(br + i bi); each factor is used twice, so it is kept in a register (not loaded twice).
 template <typename Ops>
 ORVANE_ALWAYS_INLINE void ComplexMul(typename Ops::V ar, typename Ops::V ai, typename Ops::V br, typename Ops::V bi,
                                      typename Ops::V& re, typename Ops::V& im) noexcept {
+  Ops::InRegister(ar);
+  Ops::InRegister(ai);
+  Ops::InRegister(br);
+  Ops::InRegister(bi);
   re = Ops::MulSub(ar, br, Ops::Mul(ai, bi));
   im = Ops::MulAdd(ar, bi, Ops::Mul(ai, br));
 }

@@ -37,6 +37,8 @@ struct Avx512Ops {
   static ORVANE_ALWAYS_INLINE void Store(double* p, V v) noexcept { _mm512_storeu_pd(p, v); }
   static ORVANE_ALWAYS_INLINE V Set1(double x) noexcept { return _mm512_set1_pd(x); }
   static ORVANE_ALWAYS_INLINE V Zero() noexcept { return _mm512_setzero_pd(); }
+  // Keeps v in a register: the compiler then reads it from there instead of loading it again for each use.
+  static ORVANE_ALWAYS_INLINE void InRegister(V& v) noexcept { asm("" : "+v"(v)); }
   static ORVANE_ALWAYS_INLINE V Add(V a, V b) noexcept { return _mm512_add_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Sub(V a, V b) noexcept { return _mm512_sub_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Mul(V a, V b) noexcept { return _mm512_mul_pd(a, b); }
@@ -96,6 +98,7 @@ struct Avx2Ops {
   static ORVANE_ALWAYS_INLINE void Store(double* p, V v) noexcept { _mm256_storeu_pd(p, v); }
   static ORVANE_ALWAYS_INLINE V Set1(double x) noexcept { return _mm256_set1_pd(x); }
   static ORVANE_ALWAYS_INLINE V Zero() noexcept { return _mm256_setzero_pd(); }
+  static ORVANE_ALWAYS_INLINE void InRegister(V& v) noexcept { asm("" : "+x"(v)); }
   static ORVANE_ALWAYS_INLINE V Add(V a, V b) noexcept { return _mm256_add_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Sub(V a, V b) noexcept { return _mm256_sub_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Mul(V a, V b) noexcept { return _mm256_mul_pd(a, b); }
@@ -140,6 +143,7 @@ struct Sse2Ops {
   static ORVANE_ALWAYS_INLINE void Store(double* p, V v) noexcept { _mm_storeu_pd(p, v); }
   static ORVANE_ALWAYS_INLINE V Set1(double x) noexcept { return _mm_set1_pd(x); }
   static ORVANE_ALWAYS_INLINE V Zero() noexcept { return _mm_setzero_pd(); }
+  static ORVANE_ALWAYS_INLINE void InRegister(V& v) noexcept { asm("" : "+x"(v)); }
   static ORVANE_ALWAYS_INLINE V Add(V a, V b) noexcept { return _mm_add_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Sub(V a, V b) noexcept { return _mm_sub_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Mul(V a, V b) noexcept { return _mm_mul_pd(a, b); }
@@ -176,6 +180,7 @@ struct ScalarOps {
   static ORVANE_ALWAYS_INLINE void Store(double* p, V v) noexcept { *p = v; }
   static ORVANE_ALWAYS_INLINE V Set1(double x) noexcept { return x; }
   static ORVANE_ALWAYS_INLINE V Zero() noexcept { return 0.0; }
+  static ORVANE_ALWAYS_INLINE void InRegister(V&) noexcept {}
   static ORVANE_ALWAYS_INLINE V Add(V a, V b) noexcept { return a + b; }
   static ORVANE_ALWAYS_INLINE V Sub(V a, V b) noexcept { return a - b; }
   static ORVANE_ALWAYS_INLINE V Mul(V a, V b) noexcept { return a * b; }
