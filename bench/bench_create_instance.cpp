@@ -6,16 +6,17 @@
 #include <memory>
 
 #include "plugin/orvane.h"
+#include "plugin/zeroed_pages.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
-// Heap bytes in use, mapped blocks included.
+// Heap bytes in use, mapped blocks included, and the pages the display feeds map for themselves.
 double HeapBytesInUse() {
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
+  return static_cast<double>(info.uordblks + info.hblkhd + tes::ZeroedPagesBytes());
 }
 
 std::unique_ptr<tes::Orvane> NewInstance() {

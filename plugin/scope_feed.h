@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "plugin/compact_element.h"
+#include "plugin/zeroed_pages.h"
 
 namespace tes {
 
@@ -22,6 +24,9 @@ namespace tes {
 // followed by room for `Room()` elements pushed and not yet taken; a push that finds no room left drops the
 // element. Room comes in whole blocks of kRoomBlock elements, like the storage of the queue this ring replaced:
 // a feed takes in up to kRoomBlock - 1 elements more than asked for.
+//
+// A slot keeps its element's bits XOR the fill value's, so the fill value is all zero bits: a new ring is fresh
+// zero pages (ZeroedPages) that nothing writes before the producer does, and building a feed costs no time.
 //
 // Taking elements moves the history's end over them in place: nothing is copied, and the slots the history
 // leaves become room for the producer. `pending` hands both over: the producer adds what it wrote after writing
@@ -94,10 +99,29 @@ private:
   // The ring slot `steps` after `slot` (steps at most the ring's size).
   std::size_t Advance(std::size_t slot, std::size_t steps) const noexcept {
     const std::size_t next = slot + steps;
-    return next >= ring.size() ? next - ring.size() : next;
+    return next >= ring.Size() ? next - ring.Size() : next;
   }
 
-  std::vector<Stored> ring; // history, then room: historyLength + roomLength slots
+  // A stored element's words; a slot holds them XOR the fill value's.
+  using Bits = std::array<std::uint32_t, sizeof(Stored) / sizeof(std::uint32_t)>;
+  static_assert(sizeof(Stored) % sizeof(std::uint32_t) == 0);
+  Bits Encode(const T& element) const noexcept {
+    Bits bits = std::bit_cast<Bits>(Compact::Pack(element));
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+      bits[w] ^= fillBits[w];
+    }
+    return bits;
+  }
+  T Decode(Bits bits) const noexcept {
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+      bits[w] ^= fillBits[w];
+    }
+    return Compact::Unpack(std::bit_cast<Stored>(bits));
+  }
+
+  ZeroedPages<Bits> ring; // history, then room: historyLength + roomLength slots
+  // Whether a push has written the ring since it was last all fill values (producer sets, Resize clears).
+  std::atomic<bool> ringWritten{false};
   std::size_t historyLength = 0;
   std::size_t roomLength = 0;
   std::size_t writeSlot = 0;    // producer's: where the next pushed element goes
@@ -107,14 +131,15 @@ private:
   std::uint64_t windowSamples = 0;
   std::uint64_t windowStart = 0;
   T fillValue;
+  Bits fillBits;
   std::uint64_t samplesPerColumn = 1;
   mutable std::mutex windowMutex;
 };
 
 template <typename T>
 ScopeFeed<T>::ScopeFeed(std::size_t length, std::size_t room, const T& fill)
-    : ring(RingSize(length, room), Compact::Pack(fill)), historyLength(length), roomLength(ring.size() - length),
-      fillValue(fill) {
+    : ring(RingSize(length, room)), historyLength(length), roomLength(ring.Size() - length), fillValue(fill),
+      fillBits(std::bit_cast<Bits>(Compact::Pack(fill))) {
   writeSlot = Advance(0, length);
 }
 
@@ -122,21 +147,24 @@ template <typename T>
 void ScopeFeed<T>::Resize(std::size_t length, std::size_t room) {
   const std::size_t size = RingSize(length, room);
   const std::lock_guard lock(windowMutex);
-  if (size == ring.size()) {
-    // The same ring (a new block size at the same rate): refill it in place; it is large and allocating it
-    // again costs far more than filling it.
-    std::fill(ring.begin(), ring.end(), Compact::Pack(fillValue));
+  if (size == ring.Size()) {
+    // The same ring (a new block size at the same rate): refill it in place if a push wrote it, so that the
+    // producer does not touch its pages afresh.
+    if (ringWritten.load(std::memory_order_relaxed)) {
+      std::fill_n(ring.data(), ring.Size(), Bits{});
+    }
   } else {
     // Free the old ring first: a reset should not need the memory of both. Should the new one fail, the feed
     // is left empty (no history, no room) rather than pointing past its storage.
-    ring = std::vector<Stored>();
+    ring = ZeroedPages<Bits>();
     historyLength = 0;
     roomLength = 0;
     historyStart = 0;
     writeSlot = 0;
     pending.store(0, std::memory_order_seq_cst);
-    ring = std::vector<Stored>(size, Compact::Pack(fillValue));
+    ring = ZeroedPages<Bits>(size);
   }
+  ringWritten.store(false, std::memory_order_relaxed);
   historyLength = length;
   roomLength = size - length;
   historyStart = 0;
@@ -146,7 +174,7 @@ void ScopeFeed<T>::Resize(std::size_t length, std::size_t room) {
 
 template <typename T>
 std::size_t ScopeFeed<T>::RingSize(std::size_t length, std::size_t room) {
-  const std::size_t largest = std::vector<Stored>().max_size() - kRoomBlock;
+  const std::size_t largest = std::vector<Bits>().max_size() - kRoomBlock;
   if (room > largest || length > largest - room) {
     throw std::length_error("a scope feed longer than memory");
   }
@@ -160,16 +188,17 @@ std::size_t ScopeFeed<T>::Push(std::span<const T> elements) noexcept {
   const std::size_t free = roomLength > waiting ? roomLength - waiting : 0;
   const std::size_t queued = std::min(elements.size(), free);
   // At most two contiguous runs of the ring, from the write slot on and from its start.
-  const std::size_t firstRun = std::min(queued, ring.size() - writeSlot);
-  Stored* const slots = ring.data();
+  const std::size_t firstRun = std::min(queued, ring.Size() - writeSlot);
+  Bits* const slots = ring.data();
   for (std::size_t i = 0; i < firstRun; ++i) {
-    slots[writeSlot + i] = Compact::Pack(elements[i]);
+    slots[writeSlot + i] = Encode(elements[i]);
   }
   for (std::size_t i = firstRun; i < queued; ++i) {
-    slots[i - firstRun] = Compact::Pack(elements[i]);
+    slots[i - firstRun] = Encode(elements[i]);
   }
   writeSlot = Advance(writeSlot, queued);
   if (queued > 0) {
+    ringWritten.store(true, std::memory_order_relaxed);
     pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
   }
   return queued;
@@ -200,7 +229,7 @@ T ScopeFeed<T>::WindowSample(std::size_t i) const {
     return fillValue;
   }
   const std::size_t index = std::min<std::uint64_t>(windowStart + i, historyLength - 1);
-  return Compact::Unpack(ring[Advance(historyStart, index)]);
+  return Decode(ring.data()[Advance(historyStart, index)]);
 }
 
 template <typename T>
@@ -215,13 +244,13 @@ std::size_t ScopeFeed<T>::VisitWindow(std::size_t first, std::size_t count, Visi
   const std::size_t n = std::min(count, size - start - first);
   // At most two contiguous runs of the ring: walk them by pointer.
   const std::size_t begin = Advance(historyStart, start + first);
-  const std::size_t firstRun = std::min(n, ring.size() - begin);
-  const Stored* const slots = ring.data();
+  const std::size_t firstRun = std::min(n, ring.Size() - begin);
+  const Bits* const slots = ring.data();
   for (std::size_t i = 0; i < firstRun; ++i) {
-    visit(Compact::Unpack(slots[begin + i]));
+    visit(Decode(slots[begin + i]));
   }
   for (std::size_t i = 0; i < n - firstRun; ++i) {
-    visit(Compact::Unpack(slots[i]));
+    visit(Decode(slots[i]));
   }
   return n;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "orvane_test_host.h"
+#include "plugin/zeroed_pages.h"
 #include "signals.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -23,11 +24,11 @@
 namespace tes::test {
 namespace {
 
-// Bytes the C library's heap hands out now, small blocks and mapped ones alike. The test reads differences, so
-// what the process held before cancels out.
+// Bytes the C library's heap hands out now, small blocks and mapped ones alike, and the pages the display feeds
+// map for themselves. The test reads differences, so what the process held before cancels out.
 std::size_t HeapInUse() noexcept {
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + ZeroedPagesBytes();
 }
 
 TEST(OrvaneMemory, OneInstanceAt48kHzHoldsLessThan20MB) {

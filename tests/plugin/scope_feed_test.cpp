@@ -346,6 +346,33 @@ TEST(ScopeFeed, ElementsAreKeptInSinglePrecision) {
   EXPECT_TRUE(std::isnan(mono.WindowSample(7)));
 }
 
+TEST(ScopeFeed, ValuesBesideTheFillValueComeBackAsPushed) {
+  // The ring keeps elements relative to the fill value: the fill value itself, its sign flipped, signed zeros
+  // and NaN must all come back as they went in.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> values{1.0, -1.0, 0.0, -0.0, 2.0, 0.5, nan};
+  MonoScopeFeed mono(values.size(), 1.0);
+  StereoScopeFeed stereo(values.size(), {0.0, 0.0});
+  for (const double v : values) {
+    mono.Push(v);
+    stereo.Push({v, -v});
+  }
+  ASSERT_EQ(mono.Drain(values.size(), 1), values.size());
+  ASSERT_EQ(stereo.Drain(values.size(), 1), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double m = mono.WindowSample(i);
+    const StereoSample s = stereo.WindowSample(i);
+    if (std::isnan(values[i])) {
+      EXPECT_TRUE(std::isnan(m) && std::isnan(s[0]) && std::isnan(s[1])) << i;
+      continue;
+    }
+    EXPECT_EQ(m, values[i]) << i;
+    EXPECT_EQ(std::signbit(m), std::signbit(values[i])) << i;
+    EXPECT_EQ(s, (StereoSample{values[i], -values[i]})) << i;
+    EXPECT_EQ(std::signbit(s[1]), !std::signbit(values[i])) << i;
+  }
+}
+
 TEST(ScopeFeed, LengthsBeyondMemoryAreRefused) {
   constexpr std::size_t huge = std::numeric_limits<std::size_t>::max();
   EXPECT_THROW(MonoScopeFeed(huge, 1.0), std::length_error);

@@ -1,0 +1,49 @@
+#include "plugin/zeroed_pages.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace tes {
+namespace {
+
+TEST(ZeroedPages, ElementsStartAtZeroAndKeepWhatIsWritten) {
+  for (const std::size_t count : {std::size_t{1}, std::size_t{1000}, std::size_t{3} << 20}) {
+    ZeroedPages<std::uint64_t> pages(count);
+    ASSERT_EQ(pages.Size(), count);
+    const std::uint64_t* const first = pages.data();
+    EXPECT_TRUE(std::all_of(first, first + count, [](std::uint64_t e) { return e == 0; })) << count;
+    pages.data()[count - 1] = 7;
+    EXPECT_EQ(pages.data()[count - 1], 7u);
+  }
+}
+
+TEST(ZeroedPages, MovesHandTheElementsOverAndTheCountFollowsWhatIsHeld) {
+  const std::size_t before = ZeroedPagesBytes();
+  {
+    ZeroedPages<std::uint32_t> pages(4096);
+    pages.data()[5] = 9;
+    ZeroedPages<std::uint32_t> moved(std::move(pages));
+    EXPECT_EQ(pages.data(), nullptr);
+    EXPECT_EQ(pages.Size(), 0u);
+    ASSERT_EQ(moved.Size(), 4096u);
+    EXPECT_EQ(moved.data()[5], 9u);
+    ZeroedPages<std::uint32_t> other(16);
+    other = std::move(moved);
+    EXPECT_EQ(other.data()[5], 9u);
+    EXPECT_LE(ZeroedPagesBytes() - before, 4096 * sizeof(std::uint32_t));
+  }
+  EXPECT_EQ(ZeroedPagesBytes(), before);
+  ZeroedPages<std::uint32_t> none(0);
+  EXPECT_EQ(none.data(), nullptr);
+}
+
+TEST(ZeroedPages, CountsBeyondMemoryAreRefused) {
+  EXPECT_THROW(ZeroedPages<std::uint64_t>(std::size_t{1} << 62), std::bad_alloc);
+}
+
+} // namespace
+} // namespace tes
