@@ -10,6 +10,7 @@
 #include "controls/text_control.h"
 #include "controls/text_multi_switch_control.h"
 #include "controls/url_control.h"
+#include "editor/editor_constants.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/ipanel_control.h"
 #include "framework/plug/ieditor_delegate.h"
@@ -99,7 +100,7 @@ void AttachEveryControl(IGraphics& g) {
   g.AttachControl(new CustomDrawControl(
       Rect{128, 352, 480, 480},
       [](CustomDrawControl* c, IGraphics& gr) {
-        gr.DrawText(kLabelText, "Tessaro - Orvane v1.0.1", Rect{208, 407, 416, 425}, c->GetBlend());
+        gr.DrawText(kLabelText, tes::kAboutText, Rect{208, 407, 416, 425}, c->GetBlend());
       },
       style));
   g.AttachControl(

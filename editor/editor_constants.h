@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "controls/control_style.h"
 #include "controls/theme_colors.h"
+#include "plugin/plugin_version.h"
 
 namespace tes {
 
@@ -27,7 +29,19 @@ using control::kThemeNames;
 inline constexpr int kEditorWidth = 1040;
 inline constexpr int kEditorHeight = 480;
 
-inline constexpr char kAboutText[] = "Tessaro - Orvane v1.0.1";
+// Two string literals joined at compile time, with one terminating zero.
+template <std::size_t FirstSize, std::size_t SecondSize>
+constexpr std::array<char, FirstSize + SecondSize - 1> JoinText(const char (&first)[FirstSize],
+                                                                const char (&second)[SecondSize]) {
+  std::array<char, FirstSize + SecondSize - 1> joined{};
+  std::copy_n(first, FirstSize - 1, joined.begin());
+  std::copy_n(second, SecondSize, joined.begin() + (FirstSize - 1));
+  return joined;
+}
+
+inline constexpr auto kAboutTextCharacters = JoinText("Tessaro - Orvane v", kPluginVersionText);
+inline constexpr const char* kAboutText = kAboutTextCharacters.data();
+
 inline constexpr char kManualUrl[] = "https://www.example.com/orvane/manual";
 inline constexpr char kManualLinkText[] = "Read the manual...";
 

@@ -12,6 +12,7 @@
 #include "framework/vst3/vst3_adapter.h"
 #include "plugin/orvane.h"
 #include "plugin/plugin_config.h"
+#include "plugin/plugin_version.h"
 
 namespace tes::vst3 {
 
@@ -77,7 +78,7 @@ PClassInfo2 MakeClassInfo(const InterfaceId& classId) noexcept {
   info.classFlags = Vst::kSimpleModeSupported;
   iplug::CopyToFixed(info.subCategories, "Fx");
   iplug::CopyToFixed(info.vendor, "");
-  iplug::CopyToFixed(info.version, "1.0.1");
+  iplug::CopyToFixed(info.version, kPluginVersionText);
   iplug::CopyToFixed(info.sdkVersion, "VST 3.7.4");
   return info;
 }
