@@ -1,6 +1,7 @@
 #include "plugin/zeroed_pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -22,6 +23,29 @@ std::atomic<std::size_t>& MappedBytes() noexcept {
   return bytes;
 }
 
+#ifndef ORVANE_ZEROED_PAGES_FROM_HEAP
+// The audio thread must never take a page fault (it may wait for the kernel's lock on the address space), so
+// the pages are made resident here. Huge pages where the system allows them make that a few faults, not
+// thousands.
+void PrefaultForWriting(void* pages, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+  madvise(pages, bytes, MADV_HUGEPAGE);
+#endif
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
+#endif
+  if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) {
+    return;
+  }
+  // Older kernels: one write per page. Zero is what the page already reads, so nothing changes.
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto* const bytesOfPages = static_cast<volatile unsigned char*>(pages);
+  for (std::size_t offset = 0; offset < bytes; offset += page) {
+    bytesOfPages[offset] = 0;
+  }
+}
+#endif
+
 } // namespace
 
 std::size_t ZeroedPagesBytes() noexcept { return MappedBytes().load(std::memory_order_relaxed); }
@@ -40,6 +64,7 @@ void* MapZeroedPages(std::size_t bytes) {
     throw std::bad_alloc();
   }
   MappedBytes().fetch_add(bytes, std::memory_order_relaxed);
+  PrefaultForWriting(pages, bytes);
 #endif
   return pages;
 }

@@ -19,10 +19,10 @@ void UnmapZeroedPages(void* pages, std::size_t bytes) noexcept;
 } // namespace detail
 
 // `count` elements of all zero bits in pages mapped from the system for them alone. Unlike std::vector's
-// value-initialisation, creating them writes nothing: each page is first touched when an element on it is
-// written. The pages go straight back to the system when freed; freeing a block that large through the C
-// library would raise its threshold for mapping blocks, and its later zeroed blocks would come from reused
-// heap memory that it clears page by page.
+// value-initialisation, creating them writes nothing: the kernel makes the pages resident, already zero (in huge
+// pages where it can), so the audio thread never faults one in. The pages go straight back to the system when freed;
+// freeing a block that large through the C library would raise its threshold for mapping blocks, and its later zeroed
+// blocks would come from reused heap memory that it clears page by page.
 template <typename T>
 class ZeroedPages {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
