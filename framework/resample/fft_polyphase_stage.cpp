@@ -77,13 +77,7 @@ void FftPolyphaseStage::RunBlock() noexcept {
   const double* xRe[2 * kMaxPartitions];
   const double* xIm[2 * kMaxPartitions];
   const int signals = doubling ? 1 : 2;
-  for (int s = 0; s < signals; ++s) {
-    for (int p = 0; p < partitions; ++p) {
-      const std::size_t at = Size(bins * ((newest - p + partitions) % partitions));
-      xRe[s * partitions + p] = ring[2 * s].data() + at;
-      xIm[s * partitions + p] = ring[2 * s + 1].data() + at;
-    }
-  }
+  PointAtPastBlocks(ring, signals, partitions, newest, bins, xRe, xIm);
   const double* hRe[2] = {filter->spectra.re[0].data(), filter->spectra.re[1].data()};
   const double* hIm[2] = {filter->spectra.im[0].data(), filter->spectra.im[1].data()};
   double* yRe[2] = {sumRe[0].data(), sumRe[1].data()};

@@ -73,13 +73,7 @@ void HybridPolyphaseStage::RunBlock(const double* inRe, const double* inIm) noex
   const double* xRe[2 * kMaxPartitions];
   const double* xIm[2 * kMaxPartitions];
   const int signals = doubling ? 1 : 2;
-  for (int s = 0; s < signals; ++s) {
-    for (int p = 0; p < partitions; ++p) {
-      const std::size_t at = Size(bins * ((newest - p + partitions) % partitions));
-      xRe[s * partitions + p] = ring[2 * s].data() + at;
-      xIm[s * partitions + p] = ring[2 * s + 1].data() + at;
-    }
-  }
+  PointAtPastBlocks(ring, signals, partitions, newest, bins, xRe, xIm);
   const double* hRe[2] = {filter->tail.re[0].data(), filter->tail.re[1].data()};
   const double* hIm[2] = {filter->tail.im[0].data(), filter->tail.im[1].data()};
   double* yRe[2] = {sumRe[0].data(), sumRe[1].data()};

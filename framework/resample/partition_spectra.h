@@ -18,4 +18,17 @@ struct PartitionSpectra {
 // Partitions first .. first + count - 1 of both branches; taps past the end count as zeros. Host thread.
 PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins, int first, int count);
 
+// Points re/im[s * partitions + p] at signal s's spectrum of the block p blocks before the newest, in a ring of
+// `partitions` slots of `bins` values (re and im of each signal side by side in `ring`). Audio thread.
+inline void PointAtPastBlocks(const std::vector<double> (&ring)[4], int signals, int partitions, int newest, int bins,
+                              const double** re, const double** im) noexcept {
+  for (int s = 0; s < signals; ++s) {
+    for (int p = 0; p < partitions; ++p) {
+      const auto at = static_cast<std::size_t>(bins * ((newest - p + partitions) % partitions));
+      re[s * partitions + p] = ring[2 * s].data() + at;
+      im[s * partitions + p] = ring[2 * s + 1].data() + at;
+    }
+  }
+}
+
 } // namespace r8b::detail
