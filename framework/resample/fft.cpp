@@ -35,28 +35,33 @@ FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
         double re = 0.0;
         double im = 0.0;
         Twiddle(static_cast<long long>(p) * power, length, re, im);
-        passTwiddles.push_back(re);
-        passTwiddles.push_back(im);
+        passTable.push_back(re);
+        passTable.push_back(im);
       }
     }
   }
-  laneTwiddleRe.resize(static_cast<std::size_t>(n));
-  laneTwiddleIm.resize(static_cast<std::size_t>(n));
+  laneReTable.resize(static_cast<std::size_t>(n));
+  laneImTable.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < rows; ++k) {
     for (int r = 0; r < laneCount; ++r) {
       const auto at = static_cast<std::size_t>(k * laneCount + r);
-      Twiddle(static_cast<long long>(r) * k, n, laneTwiddleRe[at], laneTwiddleIm[at]);
+      Twiddle(static_cast<long long>(r) * k, n, laneReTable[at], laneImTable[at]);
     }
   }
-  halfCos.resize(static_cast<std::size_t>(n));
-  halfSin.resize(static_cast<std::size_t>(n));
+  cosTable.resize(static_cast<std::size_t>(n));
+  sinTable.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) {
     double re = 0.0;
     double im = 0.0;
     Twiddle(k, 2LL * n, re, im);
-    halfCos[static_cast<std::size_t>(k)] = re;
-    halfSin[static_cast<std::size_t>(k)] = -im;
+    cosTable[static_cast<std::size_t>(k)] = re;
+    sinTable[static_cast<std::size_t>(k)] = -im;
   }
+  passTwiddles = passTable.data();
+  laneTwiddleRe = laneReTable.data();
+  laneTwiddleIm = laneImTable.data();
+  halfCos = cosTable.data();
+  halfSin = sinTable.data();
 }
 
 std::shared_ptr<const FftPlan> SharedFftPlan(int size, int lanes) {

@@ -12,19 +12,28 @@ namespace r8b::detail {
 struct FftPlan {
   // `size`: a power of two of at least lanes x lanes (and 4); `lanes`: 1, 2, 4 or 8.
   FftPlan(int size, int lanes);
+  // The table pointers point into this object's own vectors.
+  FftPlan(const FftPlan&) = delete;
+  FftPlan& operator=(const FftPlan&) = delete;
 
   int size;
   int lanes;
+  // The tables, as plain pointers: the kernel files are built for wider instruction sets, and a call there to
+  // an inline library function (std::vector::data) leaves a copy built for that set which the linker may pick
+  // for every other caller too.
   // Per radix-4 pass of length n over the lanes' sequences, for p < n / 4: the real and imaginary parts of
   // e^(-2 pi i p / n), its square and its cube, six values per p.
-  std::vector<double> passTwiddles;
+  const double* passTwiddles;
   // e^(-2 pi i r k / size) at [k * lanes + r], for k < size / lanes and lane r, real and imaginary parts.
-  std::vector<double> laneTwiddleRe;
-  std::vector<double> laneTwiddleIm;
+  const double* laneTwiddleRe;
+  const double* laneTwiddleIm;
   // cos and sin of pi k / size for k < size: the step between a complex transform of `size` points and the
   // real transform of 2 x size samples it computes.
-  std::vector<double> halfCos;
-  std::vector<double> halfSin;
+  const double* halfCos;
+  const double* halfSin;
+
+private:
+  std::vector<double> passTable, laneReTable, laneImTable, cosTable, sinTable;
 };
 
 // Any thread but the audio one: the plan for (size, lanes), built at the first request and kept for the

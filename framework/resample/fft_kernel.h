@@ -139,7 +139,7 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
   // Passes alternate between `out` and `work` and end in `work`, which the lane step reads.
   const double* srcR = inRe;
   const double* srcI = inIm;
-  const double* twiddles = plan.passTwiddles.data();
+  const double* twiddles = plan.passTwiddles;
   int s = 1;
   int done = 0;
   for (int n = rows; n >= 2;) {
@@ -161,8 +161,8 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
   }
   // Each lane r now holds its sequence's transform: X_r[k] at row k. Finish with X[k + rows m] = sum over r of
   // e^(-2 pi i r (k + rows m) / size) X_r[k]: twiddle, turn W rows into W lane vectors, W-point DFT.
-  const double* twRe = plan.laneTwiddleRe.data();
-  const double* twIm = plan.laneTwiddleIm.data();
+  const double* twRe = plan.laneTwiddleRe;
+  const double* twIm = plan.laneTwiddleIm;
   for (int base = 0; base < rows; base += W) {
     V r[W], i[W];
     Unrolled<W>([&](auto j) __attribute__((always_inline)) {
@@ -204,7 +204,7 @@ void RealForwardSplit(const r8b::detail::FftPlan& plan, const double* zRe, const
     const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(zIm + n - k - W + 1)));
     const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
     const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
-    const V c = Ops::Load(plan.halfCos.data() + k), s = Ops::Load(plan.halfSin.data() + k);
+    const V c = Ops::Load(plan.halfCos + k), s = Ops::Load(plan.halfSin + k);
     Ops::Store(xRe + k, Ops::NegMulAdd(s, diffR, Ops::MulAdd(c, diffI, sumR)));
     Ops::Store(xIm + k, Ops::NegMulAdd(s, diffI, Ops::NegMulAdd(c, diffR, sumI)));
   }
@@ -227,7 +227,7 @@ void RealInverseSplit(const r8b::detail::FftPlan& plan, const double* yRe, const
     const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(yIm + n - k - W + 1)));
     const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
     const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
-    const V c = Ops::Load(plan.halfCos.data() + k), s = Ops::Load(plan.halfSin.data() + k);
+    const V c = Ops::Load(plan.halfCos + k), s = Ops::Load(plan.halfSin + k);
     Ops::Store(zRe + k, Ops::NegMulAdd(c, diffI, Ops::NegMulAdd(s, diffR, sumR)));
     Ops::Store(zIm + k, Ops::NegMulAdd(s, diffI, Ops::MulAdd(c, diffR, sumI)));
   }

@@ -16,13 +16,19 @@
 namespace r8b::simd {
 namespace {
 
-// f(std::integral_constant<int, i>) for i = 0 .. N - 1, unrolled by the compiler front end whatever the
-// optimisation level: register arrays indexed this way stay in registers.
+// A compile-time index. Ours rather than std::integral_constant: its conversion, left out of line in a
+// debug build, would be a copy shared with other files but built for this file's instruction set.
+template <int I>
+struct Index {
+  static constexpr int value = I;
+  ORVANE_ALWAYS_INLINE constexpr operator int() const noexcept { return I; }
+};
+
+// f(Index<i>) for i = 0 .. N - 1, unrolled by the compiler front end whatever the optimisation level:
+// register arrays indexed this way stay in registers.
 template <int N, typename F>
 ORVANE_ALWAYS_INLINE void Unrolled(F&& f) {
-  [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
-    (f(std::integral_constant<int, I>{}), ...);
-  }
+  [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) { (f(Index<I>{}), ...); }
   (std::make_integer_sequence<int, N>{});
 }
 

@@ -1,0 +1,21 @@
+# The kernel files built for wider instruction sets must define no weak code symbol: the linker keeps one
+# copy of each weak symbol for the whole program, and a copy built with AVX would then run on processors
+# without it. Run as: cmake -DNM=<nm> -DOBJECTS=<objects joined by |> -P check_kernel_objects.cmake
+string(REPLACE "|" ";" objects "${OBJECTS}")
+list(FILTER objects INCLUDE REGEX "kernels_avx[0-9]*\\.cpp\\.o(bj)?$")
+list(LENGTH objects count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no per-instruction-set kernel objects among: ${OBJECTS}")
+endif()
+foreach(object IN LISTS objects)
+  execute_process(COMMAND "${NM}" --defined-only "${object}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} failed on ${object}")
+  endif()
+  string(REGEX MATCHALL "[^\n]* [Wi] [^\n]*" shared "${symbols}")
+  if(shared)
+    list(JOIN shared "\n  " lines)
+    message(FATAL_ERROR "${object} defines weak code symbols, shared with other files:\n  ${lines}")
+  endif()
+  message(STATUS "${object}: no weak code symbols")
+endforeach()
