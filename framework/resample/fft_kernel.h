@@ -21,6 +21,40 @@ ORVANE_ALWAYS_INLINE void ComplexMul(typename Ops::V ar, typename Ops::V ai, typ
   im = Ops::MulAdd(ar, bi, Ops::Mul(ai, br));
 }
 
+// In-register DFT of the vectors r[0 .. W), i[0 .. W) (element-wise), natural order in and out.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, int stride) noexcept {
+  using V = typename Ops::V;
+  const V apcR = Ops::Add(r[0], r[2 * stride]), apcI = Ops::Add(i[0], i[2 * stride]);
+  const V amcR = Ops::Sub(r[0], r[2 * stride]), amcI = Ops::Sub(i[0], i[2 * stride]);
+  const V bpdR = Ops::Add(r[stride], r[3 * stride]), bpdI = Ops::Add(i[stride], i[3 * stride]);
+  const V bmdR = Ops::Sub(r[stride], r[3 * stride]), bmdI = Ops::Sub(i[stride], i[3 * stride]);
+  r[0] = Ops::Add(apcR, bpdR), i[0] = Ops::Add(apcI, bpdI);
+  r[2 * stride] = Ops::Sub(apcR, bpdR), i[2 * stride] = Ops::Sub(apcI, bpdI);
+  r[stride] = Ops::Add(amcR, bmdI), i[stride] = Ops::Sub(amcI, bmdR);
+  r[3 * stride] = Ops::Sub(amcR, bmdI), i[3 * stride] = Ops::Add(amcI, bmdR);
+}
+
+// A radix-4 pass of length 4 over s interleaved sequences: its twiddles are all 1.
+template <typename Ops>
+void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const int step = W * s;
+  for (int q = 0; q < W * s; q += W) {
+    V r[4], i[4];
+    Unrolled<4>([&](auto k) __attribute__((always_inline)) {
+      r[k] = Ops::Load(xr + q + k * step);
+      i[k] = Ops::Load(xi + q + k * step);
+    });
+    Dft4<Ops>(r, i, 1);
+    Unrolled<4>([&](auto k) __attribute__((always_inline)) {
+      Ops::Store(yr + q + k * step, r[k]);
+      Ops::Store(yi + q + k * step, i[k]);
+    });
+  }
+}
+
 // One self-sorting radix-4 pass over the lanes' sequences: `rows` vectors seen as s interleaved sequences of
 // length n (n s == rows). Reads x, writes y.
 template <typename Ops>
@@ -29,6 +63,11 @@ void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int 
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int quarter = n / 4;
+  if (quarter == 1) {
+    // The last pass turns by 1 only: butterflies alone.
+    Radix4Unturned<Ops>(xr, xi, yr, yi, s);
+    return;
+  }
   for (int p = 0; p < quarter; ++p) {
     const double* t = twiddles + 6 * p;
     const V w1r = Ops::Set1(t[0]), w1i = Ops::Set1(t[1]);
@@ -78,20 +117,6 @@ void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int 
     Ops::Store(yr + q + W * s, Ops::Sub(aR, bR));
     Ops::Store(yi + q + W * s, Ops::Sub(aI, bI));
   }
-}
-
-// In-register DFT of the vectors r[0 .. W), i[0 .. W) (element-wise), natural order in and out.
-template <typename Ops>
-ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, int stride) noexcept {
-  using V = typename Ops::V;
-  const V apcR = Ops::Add(r[0], r[2 * stride]), apcI = Ops::Add(i[0], i[2 * stride]);
-  const V amcR = Ops::Sub(r[0], r[2 * stride]), amcI = Ops::Sub(i[0], i[2 * stride]);
-  const V bpdR = Ops::Add(r[stride], r[3 * stride]), bpdI = Ops::Add(i[stride], i[3 * stride]);
-  const V bmdR = Ops::Sub(r[stride], r[3 * stride]), bmdI = Ops::Sub(i[stride], i[3 * stride]);
-  r[0] = Ops::Add(apcR, bpdR), i[0] = Ops::Add(apcI, bpdI);
-  r[2 * stride] = Ops::Sub(apcR, bpdR), i[2 * stride] = Ops::Sub(apcI, bpdI);
-  r[stride] = Ops::Add(amcR, bmdI), i[stride] = Ops::Sub(amcI, bmdR);
-  r[3 * stride] = Ops::Sub(amcR, bmdI), i[3 * stride] = Ops::Add(amcI, bmdR);
 }
 
 template <typename Ops>

@@ -10,7 +10,7 @@
 namespace r8b::detail {
 
 // The rate doubling or halving of DoublingStage / HalvingStage with the same output and the same delay, for
-// branches of a few hundred taps on processors whose direct filter is slow (no fused multiply-add): each
+// branches of a few hundred taps on processors whose direct filter is slow (16 vector registers): each
 // branch's first block of taps runs directly, the rest through the FFT in partitions of one block. That rest
 // reaches an output only through inputs of earlier blocks, so it is ready, transformed and back, when the
 // block starts: no block of latency, unlike FftPolyphaseStage.

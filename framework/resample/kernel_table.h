@@ -17,7 +17,7 @@ constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
   return r8b::detail::Kernels{
       level,
       Ops::kLanes,
-      !Ops::kFusedMultiplyAdd,
+      Ops::kRegisters < 32,
       &Fir<Ops, true, false>,
       &Fir<Ops, true, true>,
       &DoublingFir<Ops, true>,

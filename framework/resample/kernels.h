@@ -14,7 +14,8 @@ struct Kernels {
   SimdLevel level;
   int lanes;
   // Whether a sharp filter of a few hundred taps runs faster partly through the FFT (HybridPolyphaseStage)
-  // than directly: without fused multiply-adds the direct filter's adds are the limit.
+  // than directly: with 16 registers the direct filter holds few outputs per pass over the taps (and without
+  // fused multiply-adds its adds are the limit); with 32 it keeps up.
   bool hybridSharpStage;
 
   // out[t] = sum over i < length of taps[i] x[t + i], t < count, taps symmetric. Works in whole tiles of at
