@@ -27,6 +27,8 @@ public:
   // `feed` outlives the scope. The buffer is as wide as the bounds in whole pixels; a rate that is not finite and
   // above 0 starts at kStandInDisplayRate.
   Oscilloscope(const Rect& bounds, Feed* feed, double sampleRate, double maxSpanSec, double spanSec);
+  Oscilloscope(const Oscilloscope&) = delete;
+  Oscilloscope& operator=(const Oscilloscope&) = delete;
   ~Oscilloscope() override;
 
   // Styles the component, then keeps it under `key`; a key already taken keeps its component and the new one

@@ -26,7 +26,9 @@ public:
 protected:
   IOscilloscopeComponent() = default;
   IOscilloscopeComponent(const IOscilloscopeComponent&) = default;
+  IOscilloscopeComponent(IOscilloscopeComponent&&) noexcept = default;
   IOscilloscopeComponent& operator=(const IOscilloscopeComponent&) = default;
+  IOscilloscopeComponent& operator=(IOscilloscopeComponent&&) noexcept = default;
 };
 
 } // namespace tes::control

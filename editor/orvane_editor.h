@@ -19,6 +19,7 @@ public:
   explicit OrvaneEditor(Orvane* owner) noexcept : plugin(owner) {}
   OrvaneEditor(const OrvaneEditor&) = delete;
   OrvaneEditor& operator=(const OrvaneEditor&) = delete;
+  ~OrvaneEditor() = default;
 
   // Fills a freshly made graphics context: fonts, logo, background panel and every control, in drawing order;
   // the Limiter page shown, the other two hidden. Throws what an allocation or a control's construction

@@ -15,7 +15,7 @@ namespace tes {
 std::string DefaultSettingsPath();
 
 // The largest defaults file read; a stored one is under 1 KiB.
-inline constexpr std::size_t kMaxDefaultSettingsBytes = 64 * 1024;
+inline constexpr std::size_t kMaxDefaultSettingsBytes = std::size_t{64} * 1024;
 
 // The parsed file. Never waits: only a regular file is read (a FIFO or device there is refused unread). Raises
 // std::runtime_error "could not open file..." when there is no regular file or it cannot be opened, "file too

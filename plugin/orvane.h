@@ -48,6 +48,8 @@ struct ModelLatency {
 class Orvane : public OrvaneApiBase {
 public:
   Orvane();
+  Orvane(const Orvane&) = delete;
+  Orvane& operator=(const Orvane&) = delete;
   ~Orvane() override;
 
   // audio thread

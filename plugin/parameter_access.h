@@ -17,7 +17,9 @@ public:
 protected:
   ParameterAccess() = default;
   ParameterAccess(const ParameterAccess&) = default;
+  ParameterAccess(ParameterAccess&&) noexcept = default;
   ParameterAccess& operator=(const ParameterAccess&) = default;
+  ParameterAccess& operator=(ParameterAccess&&) noexcept = default;
   ~ParameterAccess() = default;
 };
 

@@ -15,6 +15,7 @@ inline constexpr std::int32_t kNumScales = 6;        // entries of the window sc
 // The user settings that are not host parameters. Shared by the host thread, the UI thread and the audio thread
 // through the atomics alone: every write is an exchange, every read a plain load. A reader on another thread can
 // see a mix of old and new fields while a writer stores them one after the other.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): a move is the copy; atomics cannot be moved.
 struct PluginSettings {
   std::atomic<std::int32_t> active_limiter_model{0};
   std::atomic<bool> bypassed{false};

@@ -25,27 +25,27 @@ void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* d
     a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * srcStride));
   }
   __m128i bytes[16]; // [k]: rows 2k, 2k + 1 for j 0..7; [k + 8]: for j 8..15
-  for (int k = 0; k < 8; ++k) {
+  for (std::size_t k = 0; k < 8; ++k) {
     bytes[k] = _mm_unpacklo_epi8(a[2 * k], a[2 * k + 1]);
     bytes[k + 8] = _mm_unpackhi_epi8(a[2 * k], a[2 * k + 1]);
   }
   __m128i pairs[16]; // [g * 4 + k]: rows 4k .. 4k + 3 for j 4g .. 4g + 3
-  for (int h = 0; h < 2; ++h) {
-    for (int k = 0; k < 4; ++k) {
+  for (std::size_t h = 0; h < 2; ++h) {
+    for (std::size_t k = 0; k < 4; ++k) {
       pairs[h * 8 + k] = _mm_unpacklo_epi16(bytes[h * 8 + 2 * k], bytes[h * 8 + 2 * k + 1]);
       pairs[h * 8 + 4 + k] = _mm_unpackhi_epi16(bytes[h * 8 + 2 * k], bytes[h * 8 + 2 * k + 1]);
     }
   }
   __m128i quads[16]; // [g * 4 + 2q + p]: rows 8p .. 8p + 7 for j 4g + 2q, 4g + 2q + 1
-  for (int g = 0; g < 4; ++g) {
-    for (int p = 0; p < 2; ++p) {
+  for (std::size_t g = 0; g < 4; ++g) {
+    for (std::size_t p = 0; p < 2; ++p) {
       quads[g * 4 + p] = _mm_unpacklo_epi32(pairs[g * 4 + 2 * p], pairs[g * 4 + 2 * p + 1]);
       quads[g * 4 + 2 + p] = _mm_unpackhi_epi32(pairs[g * 4 + 2 * p], pairs[g * 4 + 2 * p + 1]);
     }
   }
-  for (int g = 0; g < 4; ++g) {
-    for (int q = 0; q < 2; ++q) {
-      const auto j = static_cast<std::size_t>(4 * g + 2 * q);
+  for (std::size_t g = 0; g < 4; ++g) {
+    for (std::size_t q = 0; q < 2; ++q) {
+      const std::size_t j = 4 * g + 2 * q;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j * dstStride),
                        _mm_unpacklo_epi64(quads[g * 4 + 2 * q], quads[g * 4 + 2 * q + 1]));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (j + 1) * dstStride),
@@ -87,6 +87,8 @@ void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float c
   for (; m <= to; ++m) {
     const float distance = std::abs(pixelCentre - (centreAtZero + static_cast<float>(m) * slope));
     const float value = std::max(std::min(reach - distance, peak), 0.f);
+    // Rounded as the vector lanes above round (add a half, truncate), so every byte is the same either way.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     cover[m] = std::max(cover[m], static_cast<std::uint8_t>(value * 255.f + 0.5f));
   }
 }

@@ -42,7 +42,7 @@ void DrawnTextEntry::Open(const TextEntryRequest& request, TextEntryDone done) {
   mText = ValidUtf8(mText); // the cut may have split a character
   mCaret = mText.size();
   mAllSelected = !mText.empty();
-  mDone = done ? std::move(done) : [](std::optional<std::string>) {};
+  mDone = done ? std::move(done) : [](const std::optional<std::string>&) {};
   mDirty = true;
 }
 

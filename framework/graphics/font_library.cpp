@@ -19,6 +19,9 @@ struct FreeTypeFace {
   FT_Face face = nullptr;
   std::vector<std::uint8_t> bytes;
 
+  FreeTypeFace() = default;
+  FreeTypeFace(const FreeTypeFace&) = delete;
+  FreeTypeFace& operator=(const FreeTypeFace&) = delete;
   ~FreeTypeFace() {
     if (face)
       FT_Done_Face(face);
@@ -73,7 +76,7 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::span<const std::uint8_t> byte
     cairo_font_face_destroy(face);
     return nullptr;
   }
-  state.release(); // owned by the Cairo face from here on
+  static_cast<void>(state.release()); // owned by the Cairo face from here on
   return std::unique_ptr<FontFace>(new FontFace(face));
 }
 

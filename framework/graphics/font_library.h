@@ -44,6 +44,8 @@ private:
 class FontLibrary {
 public:
   FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
   ~FontLibrary();
 
   bool Load(const std::string& id, std::span<const std::uint8_t> bytes);

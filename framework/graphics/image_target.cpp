@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace iplug::igraphics {
@@ -70,7 +71,8 @@ Color ImageTarget::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= mPixelWidth || y >= mPixelHeight)
     return kColorTransparent;
   cairo_surface_flush(mSurface);
-  const unsigned char* row = cairo_image_surface_get_data(mSurface) + y * cairo_image_surface_get_stride(mSurface);
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(mSurface);
+  const unsigned char* row = cairo_image_surface_get_data(mSurface) + y * stride;
   const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
   Color color = Color::FromARGB(argb); // premultiplied in the surface
   if (color.A > 0 && color.A < 255) {

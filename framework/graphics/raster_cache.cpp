@@ -9,8 +9,8 @@
 namespace iplug::igraphics {
 namespace {
 
-constexpr std::int64_t kMaxEntryPixels = 512 * 512;
-constexpr std::int64_t kMaxTotalPixels = 4 * 1024 * 1024; // 16 MB of ARGB
+constexpr std::int64_t kMaxEntryPixels = std::int64_t{512} * 512;
+constexpr std::int64_t kMaxTotalPixels = std::int64_t{4} * 1024 * 1024; // 16 MB of ARGB
 constexpr std::size_t kMaxSeenOnce = 4096;
 
 // FNV-1a over the values that decide what a shape looks like.

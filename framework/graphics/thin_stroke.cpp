@@ -18,7 +18,10 @@ constexpr int kSubColumns = 8;
 // Paths reaching further from the image's origin, in device pixels, are left to Cairo.
 constexpr double kMaxDeviceCoordinate = 1 << 20;
 
-std::uint8_t ToByte(float coverage) noexcept { return static_cast<std::uint8_t>(coverage * 255.f + 0.5f); }
+// Coverage is never negative; rounded as RaiseBand's vector lanes round (add a half, truncate).
+std::uint8_t ToByte(float coverage) noexcept {
+  return static_cast<std::uint8_t>(coverage * 255.f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
+}
 
 double Channel(int value) noexcept { return std::clamp(value, 0, 255) / 255.0; }
 
@@ -163,8 +166,8 @@ void ThinStroker::Resolve() {
                    static_cast<std::size_t>(tx)]) {
         continue;
       }
-      const auto x0 = static_cast<std::size_t>(tx * kTile);
-      const auto y0 = static_cast<std::size_t>(ty * kTile);
+      const std::size_t x0 = static_cast<std::size_t>(tx) * kTile;
+      const std::size_t y0 = static_cast<std::size_t>(ty) * kTile;
       std::uint8_t* tile = cover.data() + x0 * columnLength + y0;
       for (std::size_t x = 0; x < kTile; ++x) {
         MergeSubColumns(tile + x * columnLength, subColumns.data() + (x0 + x) * columnLength + y0, kTile);

@@ -47,6 +47,8 @@ public:
   using UITask = std::function<void(IGraphics& graphics)>;
 
   explicit IGEditorDelegate(int paramCount);
+  IGEditorDelegate(const IGEditorDelegate&) = delete;
+  IGEditorDelegate& operator=(const IGEditorDelegate&) = delete;
   ~IGEditorDelegate() override;
 
   // UI thread: makes the editor's graphics; the framework owns what it returns. Set by the plug-in.

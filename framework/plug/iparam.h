@@ -27,6 +27,7 @@ public:
   IParam() = default;
   IParam(const IParam&) = delete;
   IParam& operator=(const IParam&) = delete;
+  ~IParam() = default;
 
   // Construction time only (before any other thread sees the parameter). The value starts at the default.
   // A range with max < min is swapped; a step <= 0 or not finite becomes 0 (continuous, precision 6).

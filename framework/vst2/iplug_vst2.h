@@ -27,10 +27,12 @@ public:
   static constexpr std::int32_t kChunkMarker = FourCharCode("Chnk");
   static constexpr int kChunkHeaderSize = 8;
   // A chunk from the host larger than this is refused rather than copied.
-  static constexpr std::intptr_t kMaxChunkSize = 64 * 1024 * 1024;
+  static constexpr std::intptr_t kMaxChunkSize = std::intptr_t{64} * 1024 * 1024;
 
   // host thread. hostCallback may be null (then the host is never called).
   explicit IPlugVST2(const PluginConfig& config, vst2::HostCallback hostCallback = nullptr);
+  IPlugVST2(const IPlugVST2&) = delete;
+  IPlugVST2& operator=(const IPlugVST2&) = delete;
   ~IPlugVST2() override;
 
   // host thread, before the record reaches the host: for plug-ins whose constructor takes no callback.

@@ -30,6 +30,8 @@ struct VST3ParamInfo {
 class IPlugVST3 : public IPlugAPIBase, public IPlugProcessor {
 public:
   explicit IPlugVST3(const PluginConfig& config);
+  IPlugVST3(const IPlugVST3&) = delete;
+  IPlugVST3& operator=(const IPlugVST3&) = delete;
   ~IPlugVST3() override;
 
   // host thread, before Initialize

@@ -273,6 +273,7 @@ inline std::string Describe(const DrawCall& call, const ThemeColors& theme) {
 
 inline std::vector<std::string> Describe(const std::vector<DrawCall>& calls, const ThemeColors& theme) {
   std::vector<std::string> lines;
+  lines.reserve(calls.size());
   for (const DrawCall& call : calls)
     lines.push_back(Describe(call, theme));
   return lines;

@@ -296,11 +296,12 @@ TEST_F(KnobTest, DrawStates) {
   const ThemeColors theme = DistinctTheme();
   const std::vector<std::string> rings = {"PathStroke solid 3 w1", "PathStroke solid 7 w5.6", "PathStroke solid 1 w1",
                                           "PathStroke solid 1 w1"};
-  const auto with = [&](std::vector<std::string> tail, const char* suffix = "") {
+  const auto with = [&](const std::vector<std::string>& tail, const char* suffix = "") {
     std::vector<std::string> all;
+    all.reserve(rings.size() + tail.size());
     for (const std::string& r : rings)
       all.push_back(r + suffix);
-    for (std::string& t : tail)
+    for (const std::string& t : tail)
       all.push_back(t + suffix);
     return all;
   };

@@ -22,6 +22,8 @@ class ProbeComponent final : public IOscilloscopeComponent {
 public:
   ProbeComponent(std::string name, std::vector<std::string>* log, int* destroyed = nullptr)
       : name(std::move(name)), log(log), destroyed(destroyed) {}
+  ProbeComponent(const ProbeComponent&) = delete;
+  ProbeComponent& operator=(const ProbeComponent&) = delete;
   ~ProbeComponent() override {
     if (destroyed) {
       ++*destroyed;

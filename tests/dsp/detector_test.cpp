@@ -235,7 +235,7 @@ TEST(Detector, BelowThresholdGivesExactlyUnity) {
   for (const Case& c : cases) {
     DetectorRig rig(30, 120);
     const auto result = rig.Run(test::RandomSignal(9, 2, 3000, 1.0), c.blockFrames, c.events);
-    for (std::size_t j = 3 * 40; j < result.reduction.size(); ++j) {
+    for (std::size_t j = std::size_t{3} * 40; j < result.reduction.size(); ++j) {
       ASSERT_EQ(result.reduction[j], 1.0) << "frame " << j << ", blocks of " << c.blockFrames;
       ASSERT_EQ(result.gain[0][j], 1.0) << "frame " << j;
       ASSERT_EQ(result.gain[1][j], 1.0) << "frame " << j;
@@ -429,7 +429,7 @@ TEST(Detector, RecoversFromAnInfiniteSample) {
   input[0][1000] = std::numeric_limits<double>::infinity();
   DetectorRig rig(30, 60);
   const auto result = rig.Run(input, 256, {{0, SetReleaseSamples{200}}});
-  for (std::size_t j = 3 * 10; j < result.reduction.size(); ++j) { // after the startup windows
+  for (std::size_t j = std::size_t{3} * 10; j < result.reduction.size(); ++j) { // after the startup windows
     ASSERT_TRUE(std::isfinite(result.reduction[j]) && result.reduction[j] >= 1.0) << "frame " << j;
   }
   EXPECT_GT(result.reduction[1100], 1e6);

@@ -25,6 +25,7 @@ std::optional<std::size_t> LastFallingEdge(const std::vector<double>& signal, do
   StateVariableFilter<double, 1> lowPass(kLowPass, rate, cutoff);
   DCBlocker<double, 1> blocker(kHighPass, rate, 10.0);
   std::vector<bool> negative;
+  negative.reserve(signal.size());
   for (const double x : signal) {
     negative.push_back(std::signbit(blocker.ProcessSample(lowPass.ProcessSample(x, 0), 0)));
   }

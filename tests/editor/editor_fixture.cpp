@@ -19,7 +19,7 @@ namespace {
 
 std::filesystem::path NewFolder() {
   static std::atomic<int> count{0};
-  const std::filesystem::path folder =
+  std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("orvane-editor-" + std::to_string(::getpid()) + "-" + std::to_string(count.fetch_add(1)));
   std::filesystem::remove_all(folder);

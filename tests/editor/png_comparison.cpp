@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -39,11 +40,11 @@ PngComparison ComparePngs(const std::filesystem::path& a, const std::filesystem:
   cairo_surface_flush(second.get());
   double total = 0.0;
   long long differing = 0;
+  const std::ptrdiff_t strideA = cairo_image_surface_get_stride(first.get());
+  const std::ptrdiff_t strideB = cairo_image_surface_get_stride(second.get());
   for (int y = 0; y < height; ++y) {
-    const auto* rowA = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(first.get()) +
-                                                              y * cairo_image_surface_get_stride(first.get()));
-    const auto* rowB = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(second.get()) +
-                                                              y * cairo_image_surface_get_stride(second.get()));
+    const auto* rowA = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(first.get()) + y * strideA);
+    const auto* rowB = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(second.get()) + y * strideB);
     for (int x = 0; x < width; ++x) {
       int largest = 0;
       for (const int shift : {0, 8, 16, 24}) {

@@ -36,6 +36,8 @@ public:
     ParamAt(1)->Define("other", 0.0, 0.0, 1.0, 0.01, "");
     Install(*this);
   }
+  EditorPlugin(const EditorPlugin&) = delete;
+  EditorPlugin& operator=(const EditorPlugin&) = delete;
   ~EditorPlugin() override {
     if (destroyed)
       *destroyed = true;
@@ -58,6 +60,8 @@ protected:
     adapter = new iplug::vst3::VST3Adapter(std::move(made));
     adapter->initialize(nullptr);
   }
+  Vst3ViewTest(const Vst3ViewTest&) = delete;
+  Vst3ViewTest& operator=(const Vst3ViewTest&) = delete;
   ~Vst3ViewTest() override {
     if (adapter)
       Release();

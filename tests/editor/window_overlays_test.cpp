@@ -35,6 +35,8 @@ protected:
     below = static_cast<ProbeControl*>(g.AttachControl(new ProbeControl(Rect{0.f, 150.f, 300.f, 200.f})));
     field = static_cast<FieldControl*>(g.AttachControl(new FieldControl(Rect{200.f, 10.f, 260.f, 30.f}, 0)));
   }
+  OverlaysTest(const OverlaysTest&) = delete;
+  OverlaysTest& operator=(const OverlaysTest&) = delete;
   // The services go before the graphics that uses them.
   ~OverlaysTest() override { g.SetPlatformServices({}); }
 

@@ -91,6 +91,8 @@ struct TestEditor {
 class WindowTestDelegate : public iplug::igraphics::test::FakeDelegate, public TestEditor {
 public:
   WindowTestDelegate() { Install(*this); }
+  WindowTestDelegate(const WindowTestDelegate&) = delete;
+  WindowTestDelegate& operator=(const WindowTestDelegate&) = delete;
   ~WindowTestDelegate() override { CloseEditor(); }
 };
 

@@ -62,6 +62,8 @@ public:
   float lastWheel = 0.f;
   int* destroyed = nullptr;
 
+  ProbeControl(const ProbeControl&) = delete;
+  ProbeControl& operator=(const ProbeControl&) = delete;
   ~ProbeControl() override {
     if (destroyed)
       ++*destroyed;

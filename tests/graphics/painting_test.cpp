@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 
@@ -167,7 +168,7 @@ TEST(OffscreenImage, SceneRendersAnalyticallyAndIdenticallyAtEveryScale) {
     EXPECT_EQ(cairo_image_surface_get_width(loaded), image.PixelWidth());
     EXPECT_EQ(cairo_image_surface_get_height(loaded), image.PixelHeight());
     const unsigned char* data = cairo_image_surface_get_data(loaded);
-    const int stride = cairo_image_surface_get_stride(loaded);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(loaded);
     int differing = 0;
     for (int y = 0; y < image.PixelHeight(); ++y)
       for (int x = 0; x < image.PixelWidth(); ++x)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -33,11 +34,11 @@ int LargestDifference(float scale, const std::function<void(cairo_t*, RasterCach
       cairo_destroy(context);
       cairo_surface_flush(surfaces[i]);
     }
+    const std::ptrdiff_t strideA = cairo_image_surface_get_stride(surfaces[0]);
+    const std::ptrdiff_t strideB = cairo_image_surface_get_stride(surfaces[1]);
     for (int y = 0; y < kSize; ++y) {
-      const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[0]) +
-                                                             y * cairo_image_surface_get_stride(surfaces[0]));
-      const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[1]) +
-                                                             y * cairo_image_surface_get_stride(surfaces[1]));
+      const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[0]) + y * strideA);
+      const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surfaces[1]) + y * strideB);
       for (int x = 0; x < kSize; ++x)
         for (int shift = 0; shift < 32; shift += 8)
           largest = std::max(

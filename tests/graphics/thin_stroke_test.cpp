@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -26,9 +27,9 @@ std::vector<int> Alphas(float scale, const std::function<void(cairo_t*)>& draw) 
   cairo_destroy(context);
   cairo_surface_flush(surface);
   std::vector<int> alphas;
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                             y * cairo_image_surface_get_stride(surface));
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
     for (int x = 0; x < kWidth; ++x) {
       alphas.push_back(static_cast<int>(row[x] >> 24));
     }
@@ -155,7 +156,9 @@ TEST(ThinStroker, KeepsToTheClipAndTheOpacity) {
     cairo_clip(c);
     ASSERT_TRUE(stroker.Paint(c, path, Color{255, 255, 0, 0}, 1.f, 0.5f));
   });
-  const auto at = [&](int x, int y) { return alphas[static_cast<std::size_t>(y * kWidth + x)]; };
+  const auto at = [&](int x, int y) {
+    return alphas[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+  };
   EXPECT_EQ(at(50, 100), 0);  // left of the clip
   EXPECT_EQ(at(350, 100), 0); // right of it
   EXPECT_NEAR(at(200, 100), 128, 2);
@@ -173,7 +176,7 @@ TEST(ThinStroker, PathsReachingOutOfTheImageAreCut) {
   // The strokes from min to max, some 8 pixels apart, cross every row.
   int inked = 0;
   for (int x = 0; x < kWidth; ++x) {
-    inked += alphas[static_cast<std::size_t>(100 * kWidth + x)] > 128 ? 1 : 0;
+    inked += alphas[std::size_t{100} * kWidth + static_cast<std::size_t>(x)] > 128 ? 1 : 0;
   }
   EXPECT_GT(inked, 40);
 }

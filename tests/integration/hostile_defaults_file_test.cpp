@@ -55,7 +55,7 @@ const Hazard kHazards[] = {
      true},
     {"a folder", [](const fs::path& file) { fs::create_directory(file); }, false},
     {"a document behind 100 KiB of blanks",
-     [](const fs::path& file) { WriteText(file, std::string(100 * 1024, ' ') + kStoredDefaults); }, false},
+     [](const fs::path& file) { WriteText(file, std::string(std::size_t{100} * 1024, ' ') + kStoredDefaults); }, false},
 };
 
 // Stands by a FIFO while plug-ins are made. Whoever opens it for reading waits there for a writer: the watch

@@ -28,6 +28,8 @@ constexpr int kThreshold = 1;
 class HostileVst2Host : public ::testing::Test {
 protected:
   HostileVst2Host() : module(ORVANE_VST2_MODULE) {}
+  HostileVst2Host(const HostileVst2Host&) = delete;
+  HostileVst2Host& operator=(const HostileVst2Host&) = delete;
   ~HostileVst2Host() override { ExpectClean(scan); }
 
   // Through processReplacing for float, processDoubleReplacing for double.
@@ -52,7 +54,7 @@ protected:
   // silence.
   template <class Sample>
   void CheckHostileSamples() {
-    const std::vector<double> signal = Sine(8 * kBlock, 0.9, 440.0, 48000.0);
+    const std::vector<double> signal = Sine(std::size_t{8} * kBlock, 0.9, 440.0, 48000.0);
     for (const HostileValue<Sample>& hostile : HostileValues<Sample>()) {
       SCOPED_TRACE(hostile.what);
       Vst2Plugin plugin(module);
@@ -86,7 +88,7 @@ TEST_F(HostileVst2Host, OutputsStayCleanAfterEveryRebuild) {
   for (const double rate : {44100.0, 48000.0, 96000.0, 44100.0}) {
     SCOPED_TRACE(rate);
     plugin.Start(rate, kBlock);
-    const std::vector<double> signal = Sine(4 * kBlock, 0.5, 997.0, rate);
+    const std::vector<double> signal = Sine(std::size_t{4} * kBlock, 0.5, 997.0, rate);
     Render(plugin, Stereo<float>(signal));
     Render(plugin, Stereo<double>(signal));
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr ParamID kHostBypass = 6;
 class HostileVst3Host : public ::testing::Test {
 protected:
   HostileVst3Host() : module(OrvaneModulePath()), orvane(module.FirstAudioModuleClass()) {}
+  HostileVst3Host(const HostileVst3Host&) = delete;
+  HostileVst3Host& operator=(const HostileVst3Host&) = delete;
   ~HostileVst3Host() override { ExpectClean(scan); }
 
   std::unique_ptr<Vst3Plugin> Make() { return std::make_unique<Vst3Plugin>(module, orvane); }
@@ -52,7 +55,7 @@ protected:
   template <class Sample>
   void CheckHostileSamples() {
     constexpr int32 kSize = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
-    const std::vector<double> signal = Sine(8 * kBlock, 0.9, 440.0, 48000.0);
+    const std::vector<double> signal = Sine(std::size_t{8} * kBlock, 0.9, 440.0, 48000.0);
     for (const HostileValue<Sample>& hostile : HostileValues<Sample>()) {
       for (const bool hostBypass : {false, true}) {
         SCOPED_TRACE(testing::Message() << hostile.what << (hostBypass ? ", host bypass" : ", processing"));
@@ -96,7 +99,7 @@ TEST_F(HostileVst3Host, OutputsStayCleanAfterEveryRebuild) {
     for (const double rate : {44100.0, 48000.0, 96000.0, 44100.0}) {
       SCOPED_TRACE(testing::Message() << rate << " Hz, " << (sampleSize == kSample32 ? 32 : 64) << " bit");
       plugin->Start(rate, kBlock, sampleSize);
-      const std::vector<double> signal = Sine(4 * kBlock, 0.5, 997.0, rate);
+      const std::vector<double> signal = Sine(std::size_t{4} * kBlock, 0.5, 997.0, rate);
       if (sampleSize == kSample32) {
         Render(*plugin, Stereo<float>(signal));
       } else {
@@ -160,7 +163,8 @@ TEST_F(HostileVst3Host, SetupWhileActiveIsRefused) {
   EXPECT_EQ(plugin->Processor()->setupProcessing(&bigger), kResultFalse) << "still active";
   EXPECT_EQ(plugin->Processor()->getLatencySamples(), latency);
   // Processing without setProcessing(1), blocks as long as the refused set-up announced.
-  std::vector<float> in(4 * kBlock, 0.5f), outLeft(4 * kBlock), outRight(4 * kBlock);
+  constexpr std::size_t kFrames = std::size_t{4} * kBlock;
+  std::vector<float> in(kFrames, 0.5f), outLeft(kFrames), outRight(kFrames);
   const float* inputs[2] = {in.data(), in.data()};
   float* outputs[2] = {outLeft.data(), outRight.data()};
   EXPECT_EQ(plugin->Process(inputs, outputs, 4 * kBlock, nullptr), kResultOk);
@@ -175,10 +179,10 @@ TEST_F(HostileVst3Host, SetupWhileActiveIsRefused) {
 // terminate on an active, processing component, then initialize: set-up and processing work as on a fresh
 // component and sound the same.
 TEST_F(HostileVst3Host, TerminatedAndInitialisedAgainWorksAsFresh) {
-  const std::vector<double> signal = Sine(6 * kBlock, 1.5, 440.0, 44100.0);
+  const std::vector<double> signal = Sine(std::size_t{6} * kBlock, 1.5, 440.0, 44100.0);
   const auto used = Make();
   used->Start(48000.0, kBlock, kSample64);
-  Render(*used, Stereo<double>(Sine(2 * kBlock, 0.8, 300.0, 48000.0)));
+  Render(*used, Stereo<double>(Sine(std::size_t{2} * kBlock, 0.8, 300.0, 48000.0)));
   IComponent& component = *used->Component();
   IAudioProcessor& processor = *used->Processor();
   ASSERT_EQ(component.terminate(), kResultOk);
@@ -210,7 +214,7 @@ TEST_F(HostileVst3Host, UnknownParameterQueuesNeverCrowdOutKnownOnes) {
   }
   ASSERT_TRUE(changes.Add(kThreshold, 0, 0.85)); // -3 dB
   ASSERT_TRUE(changes.Add(kNoParamId, 0, 1.0));
-  const std::vector<double> loud = Sine(4 * kBlock, 2.0, 440.0, 48000.0);
+  const std::vector<double> loud = Sine(std::size_t{4} * kBlock, 2.0, 440.0, 48000.0);
   const StereoSamples<double> output = Render(*plugin, Stereo<double>(loud), &changes);
   EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kThreshold), 0.85);
   const std::vector<double> last(output.left.end() - kBlock, output.left.end());

@@ -116,6 +116,7 @@ TEST(OrvaneModule, TwoThreadsCreatingInstancesAtOnceEachGetAWorkingPlugIn) {
   constexpr int kPerThread = 3;
   std::array<std::vector<Vst::IComponent*>, kThreads> made;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i) {

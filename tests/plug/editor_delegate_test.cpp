@@ -30,6 +30,8 @@ public:
     };
     layoutFunc = [](IGraphics* graphics) { graphics->events.push_back("layout"); };
   }
+  RecordingDelegate(const RecordingDelegate&) = delete;
+  RecordingDelegate& operator=(const RecordingDelegate&) = delete;
   ~RecordingDelegate() override { CloseEditor(); }
 
   void Record(const std::string& event) {

@@ -151,7 +151,7 @@ TEST(OrvaneLifecycle, ResetSendsEveryParameterToTheNewUnits) {
   plugin.ParamAt(kParamThreshold)->Set(-12.0);
   plugin.ParamAt(kParamCompensate)->Set(3.0);
   ASSERT_TRUE(binding::Start(plugin, 48000.0, 256));
-  std::vector<double> left = Sine(256 * 40, 1.0, 1000.0, 48000.0), right = left;
+  std::vector<double> left = Sine(std::size_t{256} * 40, 1.0, 1000.0, 48000.0), right = left;
   for (std::size_t done = 0; done < left.size(); done += 256) {
     double* io[2] = {left.data() + done, right.data() + done};
     binding::Process(plugin, io, io, 256);

@@ -29,6 +29,7 @@ Bytes BytesOf(const iplug::ByteChunk& chunk) { return Bytes(chunk.GetData(), chu
 
 std::vector<double> ParameterValues(const Orvane& plugin) {
   std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(plugin.ParamCount()));
   for (int i = 0; i < plugin.ParamCount(); ++i) {
     values.push_back(plugin.ParamAt(i)->Value());
   }

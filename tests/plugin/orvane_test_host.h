@@ -62,6 +62,8 @@ HostShape ShapeSeenByHost(Orvane& plugin);
 class OrvaneTestHost {
 public:
   OrvaneTestHost(double sampleRate, int blockSize);
+  OrvaneTestHost(const OrvaneTestHost&) = delete;
+  OrvaneTestHost& operator=(const OrvaneTestHost&) = delete;
   ~OrvaneTestHost();
 
   Orvane& Plugin() noexcept { return *plugin; }

@@ -14,6 +14,8 @@ void NoteAllocation() noexcept {
     ++allocationCount;
 }
 
+// The replaced operator new and delete sit on malloc and free, which never call back into them.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* Allocate(std::size_t size) {
   NoteAllocation();
   if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -29,6 +31,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     return p;
   throw std::bad_alloc();
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 } // namespace
 
@@ -78,6 +81,7 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   }
 }
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): they free what Allocate and AllocateAligned took from malloc.
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -90,3 +94,4 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+// NOLINTEND(cppcoreguidelines-no-malloc)

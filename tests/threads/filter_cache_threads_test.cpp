@@ -14,6 +14,7 @@ TEST(FilterCacheThreads, ConcurrentRequestsShareOneDesign) {
   constexpr int kThreads = 6;
   std::vector<const r8b::detail::ResamplerFilters*> seen(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &seen] {
       r8b::CDSPResampler up(29000, 232000, 512, 1.0, 184.48, r8b::PhaseResponse::Linear);

@@ -82,6 +82,7 @@ TEST(Vst2Threads, AutomationFromOtherThreadsWhileProcessing) {
   };
 
   std::vector<std::thread> writers;
+  writers.reserve(2);
   for (int index = 0; index < 2; ++index) {
     writers.emplace_back([&, index] {
       waitForGo();

@@ -13,6 +13,7 @@ namespace {
 
 std::vector<double*> ChannelPointers(std::vector<std::vector<double>>& channels) {
   std::vector<double*> pointers;
+  pointers.reserve(channels.size());
   for (auto& channel : channels)
     pointers.push_back(channel.data());
   return pointers;

@@ -101,7 +101,7 @@ Options ParseOptions(std::span<const std::string> arguments) {
     } else if (showing && argument == "--click") {
       options.clicks.push_back(ParseClick(reader.ValueOf(argument)));
     } else if (argument.size() > 1 && argument[0] == '-') {
-      throw HostError("unknown option \"" + argument + "\" for " + command);
+      throw HostError(std::string("unknown option \"").append(argument).append("\" for ").append(command));
     } else {
       positional.push_back(argument);
     }

@@ -37,6 +37,7 @@ public:
   explicit ParameterChangeList(int maxParameters = 64, int maxPointsPerParameter = 16);
   ParameterChangeList(const ParameterChangeList&) = delete;
   ParameterChangeList& operator=(const ParameterChangeList&) = delete;
+  ~ParameterChangeList() = default;
 
   // Adds a point to the parameter's queue (made on first use). False when the list is full.
   bool Add(Steinberg::Vst::ParamID id, Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value) noexcept;

@@ -17,7 +17,7 @@ namespace orvane::host {
 namespace {
 
 constexpr const char* kAdvice = " (give a file saved with --save-state)";
-constexpr std::uintmax_t kMebibyte = 1024 * 1024;
+constexpr std::uintmax_t kMebibyte = std::uintmax_t{1024} * 1024;
 
 } // namespace
 

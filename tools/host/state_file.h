@@ -8,7 +8,7 @@
 namespace orvane::host {
 
 // Far beyond any plug-in state we know; a larger file is no state, and reading it would only waste memory.
-constexpr std::uintmax_t kMaxStateFileBytes = 16u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxStateFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
 // The bytes of a regular file of at most kMaxStateFileBytes. Never blocks on a pipe and never reads a
 // device. Throws HostError naming the file.

@@ -32,6 +32,7 @@ public:
   }
   StereoBlock(const StereoBlock&) = delete;
   StereoBlock& operator=(const StereoBlock&) = delete;
+  ~StereoBlock() = default;
 
   Steinberg::Vst::ProcessData* Data() noexcept { return &data; }
 

@@ -11,6 +11,8 @@ class Vst2EditorHost final : public EditorHost {
 public:
   // Throws HostError when the effect reports no editor.
   explicit Vst2EditorHost(Vst2Plugin& plugin);
+  Vst2EditorHost(const Vst2EditorHost&) = delete;
+  Vst2EditorHost& operator=(const Vst2EditorHost&) = delete;
   ~Vst2EditorHost() override;
 
   EditorSize Size() override;

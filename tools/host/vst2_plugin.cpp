@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 
 #include "framework/text/fixed_text.h"
 #include "tools/host/host_error.h"
@@ -105,6 +106,7 @@ std::string Vst2Plugin::DispatchText(vst2::Int32 opcode, vst2::Int32 index) cons
 
 std::vector<Vst2Parameter> Vst2Plugin::Parameters() const {
   std::vector<Vst2Parameter> parameters;
+  parameters.reserve(static_cast<std::size_t>(std::max(effect_->numParams, 0)));
   for (int index = 0; index < effect_->numParams; ++index) {
     parameters.push_back({index, DispatchText(vst2::effGetParamName, index),
                           DispatchText(vst2::effGetParamLabel, index), DispatchText(vst2::effGetParamDisplay, index),

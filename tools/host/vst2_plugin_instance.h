@@ -13,6 +13,8 @@ namespace orvane::host {
 class Vst2PluginInstance final : public PluginInstance {
 public:
   explicit Vst2PluginInstance(const std::filesystem::path& path);
+  Vst2PluginInstance(const Vst2PluginInstance&) = delete;
+  Vst2PluginInstance& operator=(const Vst2PluginInstance&) = delete;
   ~Vst2PluginInstance() override;
 
   void PrintInfo(std::ostream& out) override;

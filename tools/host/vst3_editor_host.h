@@ -55,6 +55,8 @@ class Vst3EditorHost final : public EditorHost {
 public:
   // Throws HostError when the plug-in makes no editor view for X11.
   explicit Vst3EditorHost(Vst3Plugin& plugin);
+  Vst3EditorHost(const Vst3EditorHost&) = delete;
+  Vst3EditorHost& operator=(const Vst3EditorHost&) = delete;
   ~Vst3EditorHost() override;
 
   EditorSize Size() override;

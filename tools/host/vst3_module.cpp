@@ -43,7 +43,7 @@ fs::path Vst3ModulePath(const fs::path& path) {
   if (!fs::is_directory(status) || bundle.extension() != ".vst3") {
     throw HostError(path.string() + ": not a VST3 bundle (a NAME.vst3 folder)");
   }
-  const fs::path module = bundle / "Contents" / "x86_64-linux" / (bundle.stem().string() + ".so");
+  fs::path module = bundle / "Contents" / "x86_64-linux" / (bundle.stem().string() + ".so");
   if (!fs::is_regular_file(module, error)) {
     throw HostError(path.string() + ": not a VST3 bundle (no Contents/x86_64-linux/" + bundle.stem().string() + ".so)");
   }

@@ -13,6 +13,8 @@ namespace orvane::host {
 class Vst3PluginInstance final : public PluginInstance {
 public:
   explicit Vst3PluginInstance(const std::filesystem::path& path);
+  Vst3PluginInstance(const Vst3PluginInstance&) = delete;
+  Vst3PluginInstance& operator=(const Vst3PluginInstance&) = delete;
   ~Vst3PluginInstance() override;
 
   void PrintInfo(std::ostream& out) override;

@@ -49,7 +49,7 @@ constexpr InterfaceId MakeInterfaceId(uint32 l1, uint32 l2, uint32 l3, uint32 l4
   const uint32 words[4] = {l1, l2, l3, l4};
   for (int w = 0; w < 4; ++w) {
     for (int b = 0; b < 4; ++b) {
-      id[static_cast<std::size_t>(w * 4 + b)] = static_cast<uint8>(words[w] >> (24 - 8 * b));
+      id[static_cast<std::size_t>(w) * 4 + static_cast<std::size_t>(b)] = static_cast<uint8>(words[w] >> (24 - 8 * b));
     }
   }
   return id;
