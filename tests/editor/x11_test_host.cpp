@@ -165,10 +165,11 @@ int PixelsDifferingFromImage(const HostWindow& host, unsigned long window,
     return -1;
   int differing = 0;
   for (int y = 0; y < height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = 0; x < width; ++x) {
       const iplug::igraphics::Color c = target->Image().PixelAt(x, y);
       const auto drawn = static_cast<std::uint32_t>((c.R << 16) | (c.G << 8) | c.B);
-      differing += shown[static_cast<std::size_t>(y * width + x)] != drawn ? 1 : 0;
+      differing += shown[row + static_cast<std::size_t>(x)] != drawn ? 1 : 0;
     }
   }
   return differing;

@@ -54,14 +54,16 @@ Stereo Render(Vst3Plugin& plugin, const Stereo& input, ParameterChangeList* chan
   Sample* out[2] = {outLeft.data(), outRight.data()};
   for (int start = 0; start < frames; start += kBlock) {
     const int count = std::min(kBlock, frames - start);
-    for (int i = 0; i < count; ++i) {
-      inLeft[static_cast<std::size_t>(i)] = static_cast<Sample>(input.left[static_cast<std::size_t>(start + i)]);
-      inRight[static_cast<std::size_t>(i)] = static_cast<Sample>(input.right[static_cast<std::size_t>(start + i)]);
+    const auto first = static_cast<std::size_t>(start);
+    const auto samples = static_cast<std::size_t>(count);
+    for (std::size_t i = 0; i < samples; ++i) {
+      inLeft[i] = static_cast<Sample>(input.left[first + i]);
+      inRight[i] = static_cast<Sample>(input.right[first + i]);
     }
     EXPECT_EQ(plugin.Process(in, out, count, start == 0 ? changes : nullptr), kResultOk);
-    for (int i = 0; i < count; ++i) {
-      output.left[static_cast<std::size_t>(start + i)] = outLeft[static_cast<std::size_t>(i)];
-      output.right[static_cast<std::size_t>(start + i)] = outRight[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < samples; ++i) {
+      output.left[first + i] = outLeft[i];
+      output.right[first + i] = outRight[i];
     }
   }
   return output;

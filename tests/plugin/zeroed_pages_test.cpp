@@ -27,6 +27,7 @@ TEST(ZeroedPages, MovesHandTheElementsOverAndTheCountFollowsWhatIsHeld) {
     ZeroedPages<std::uint32_t> pages(4096);
     pages.data()[5] = 9;
     ZeroedPages<std::uint32_t> moved(std::move(pages));
+    // NOLINTNEXTLINE(bugprone-use-after-move): the state a move leaves behind is what this checks.
     EXPECT_EQ(pages.data(), nullptr);
     EXPECT_EQ(pages.Size(), 0u);
     ASSERT_EQ(moved.Size(), 4096u);
