@@ -31,9 +31,9 @@ public:
 protected:
   IAudioProcessor() = default;
   IAudioProcessor(const IAudioProcessor&) = default;
-  IAudioProcessor(IAudioProcessor&&) = default;
+  IAudioProcessor(IAudioProcessor&&) noexcept = default;
   IAudioProcessor& operator=(const IAudioProcessor&) = default;
-  IAudioProcessor& operator=(IAudioProcessor&&) = default;
+  IAudioProcessor& operator=(IAudioProcessor&&) noexcept = default;
 };
 
 } // namespace tes::dsp

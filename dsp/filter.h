@@ -34,9 +34,9 @@ protected:
   Filter(std::int32_t filterType, double rate, double cutoffHz) noexcept
       : type(filterType), sampleRate(rate), cutoff(cutoffHz) {}
   Filter(const Filter&) = default;
-  Filter(Filter&&) = default;
+  Filter(Filter&&) noexcept = default;
   Filter& operator=(const Filter&) = default;
-  Filter& operator=(Filter&&) = default;
+  Filter& operator=(Filter&&) noexcept = default;
   ~Filter() = default;
 
   std::int32_t type; // a FilterType, or any other value (a state-variable filter then returns 0)

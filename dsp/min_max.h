@@ -16,7 +16,9 @@ struct NumericFunctionObject {
 protected:
   NumericFunctionObject() = default;
   NumericFunctionObject(const NumericFunctionObject&) = default;
+  NumericFunctionObject(NumericFunctionObject&&) noexcept = default;
   NumericFunctionObject& operator=(const NumericFunctionObject&) = default;
+  NumericFunctionObject& operator=(NumericFunctionObject&&) noexcept = default;
   ~NumericFunctionObject() = default;
 };
 

@@ -25,9 +25,9 @@ struct IMultiChannelBuffer {
 protected:
   IMultiChannelBuffer() = default;
   IMultiChannelBuffer(const IMultiChannelBuffer&) = default;
-  IMultiChannelBuffer(IMultiChannelBuffer&&) = default;
+  IMultiChannelBuffer(IMultiChannelBuffer&&) noexcept = default;
   IMultiChannelBuffer& operator=(const IMultiChannelBuffer&) = default;
-  IMultiChannelBuffer& operator=(IMultiChannelBuffer&&) = default;
+  IMultiChannelBuffer& operator=(IMultiChannelBuffer&&) noexcept = default;
   ~IMultiChannelBuffer() = default;
 };
 

@@ -25,7 +25,9 @@ public:
 protected:
   IParamSmoother() = default;
   IParamSmoother(const IParamSmoother&) = default;
+  IParamSmoother(IParamSmoother&&) noexcept = default;
   IParamSmoother& operator=(const IParamSmoother&) = default;
+  IParamSmoother& operator=(IParamSmoother&&) noexcept = default;
 };
 
 // Glides from the value last handed out to the target along an exponential progress curve that aims at

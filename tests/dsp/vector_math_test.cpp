@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -47,7 +48,7 @@ std::vector<double> Samples(std::size_t n) {
   return v;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // Every width computes each element exactly as the plain loop: bit for bit, tails (odd lengths) included.
 TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
