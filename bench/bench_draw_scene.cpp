@@ -55,8 +55,10 @@ void DrawScene(benchmark::State& state, bool turning) {
   graphics.AttachBackgroundPanel(MakeLinearGradient(Rect{0.f, 0.f, 1040.f, 480.f},
                                                     {{Color{255, 20, 20, 30}, 0.f}, {Color{255, 40, 40, 60}, 1.f}}));
   for (int i = 0; i < 40; ++i) {
-    const float left = 10.f + static_cast<float>(i % 10) * 102.f;
-    const float top = 10.f + static_cast<float>(i / 10) * 115.f;
+    const int column = i % 10;
+    const int row = i / 10;
+    const float left = 10.f + static_cast<float>(column) * 102.f;
+    const float top = 10.f + static_cast<float>(row) * 115.f;
     graphics.AttachControl(new BenchKnob(Rect{left, top, left + 100.f, top + 110.f}, (i % 11) / 10.0));
   }
   graphics.Resize(1040, 480, scale);
