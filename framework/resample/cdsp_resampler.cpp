@@ -96,8 +96,11 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
     }
     latency = static_cast<int>((delay + factor - 1) / factor);
     // The last stage writes behind the few samples that pad its delay to whole input samples.
-    outputDelay = static_cast<int>(latency * factor - delay);
-    result.assign(static_cast<std::size_t>(outputDelay + maxLength * factor + 2 * detail::kMaxFirTile), 0.0);
+    outputDelay = static_cast<int>(static_cast<long long>(latency) * factor - delay);
+    result.assign(static_cast<std::size_t>(outputDelay) +
+                      static_cast<std::size_t>(maxLength) * static_cast<std::size_t>(factor) +
+                      2 * std::size_t{detail::kMaxFirTile},
+                  0.0);
   } else {
     halvers.reserve(static_cast<std::size_t>(stages));
     const int phase = (factor / 2 + 1) % factor;

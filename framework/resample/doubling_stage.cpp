@@ -21,7 +21,8 @@ DoublingStage::DoublingStage(const std::vector<double>& taps, const Kernels& cho
     branch.start = history - static_cast<int>(branch.taps.size()) + 1 + KeepOnlyNonZeroTap(branch.taps);
   }
   // A doubling stage writing in place overshoots by up to two tiles.
-  input.assign(static_cast<std::size_t>(history + maxInputLength + 2 * kMaxFirTile), 0.0);
+  input.assign(
+      static_cast<std::size_t>(history) + static_cast<std::size_t>(maxInputLength) + 2 * std::size_t{kMaxFirTile}, 0.0);
 }
 
 void DoublingStage::Process(const double* in, int length, double* out) noexcept {

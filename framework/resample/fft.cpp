@@ -44,7 +44,8 @@ FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
   laneImTable.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < rows; ++k) {
     for (int r = 0; r < laneCount; ++r) {
-      const auto at = static_cast<std::size_t>(k * laneCount + r);
+      const std::size_t at =
+          static_cast<std::size_t>(k) * static_cast<std::size_t>(laneCount) + static_cast<std::size_t>(r);
       Twiddle(static_cast<long long>(r) * k, n, laneReTable[at], laneImTable[at]);
     }
   }

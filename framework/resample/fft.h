@@ -15,6 +15,7 @@ struct FftPlan {
   // The table pointers point into this object's own vectors.
   FftPlan(const FftPlan&) = delete;
   FftPlan& operator=(const FftPlan&) = delete;
+  ~FftPlan() = default;
 
   int size;
   int lanes;

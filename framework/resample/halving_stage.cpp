@@ -1,6 +1,7 @@
 #include "framework/resample/halving_stage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "framework/resample/single_tap.h"
@@ -14,7 +15,7 @@ HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chose
     (i % 2 == 0 ? odd : even).taps.push_back(taps[i]);
   }
   history = static_cast<int>(std::max(odd.taps.size(), even.taps.size())) - 1;
-  const auto pairs = static_cast<std::size_t>(maxInputLength / 2 + 1);
+  const auto pairs = static_cast<std::size_t>(maxInputLength / 2) + 1;
   for (Branch* branch : {&odd, &even}) {
     // The window ends on the newest sample of each output.
     branch->start = history - static_cast<int>(branch->taps.size()) + 1 + KeepOnlyNonZeroTap(branch->taps);
@@ -25,8 +26,9 @@ HalvingStage::HalvingStage(const std::vector<double>& taps, const Kernels& chose
 
 void HalvingStage::Take(double sample, int& pairs) noexcept {
   if (hasPending) {
-    even.stream[static_cast<std::size_t>(history + pairs)] = pending;
-    odd.stream[static_cast<std::size_t>(history + pairs)] = sample;
+    const auto at = static_cast<std::size_t>(history) + static_cast<std::size_t>(pairs);
+    even.stream[at] = pending;
+    odd.stream[at] = sample;
     ++pairs;
     hasPending = false;
   } else {
@@ -53,7 +55,7 @@ int HalvingStage::Process(const double* input, int length, const double*& out) n
   kernels->deinterleave(bulk, whole, even.stream.data() + history + pairs, odd.stream.data() + history + pairs);
   pairs += whole;
   if (remaining % 2 == 1) {
-    Take(bulk[2 * whole], pairs);
+    Take(bulk[std::ptrdiff_t{2} * whole], pairs);
   }
   if (waiting > 0) {
     // Keep the newest `waiting` of (delayed, input) for the next call.

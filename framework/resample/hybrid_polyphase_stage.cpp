@@ -1,6 +1,7 @@
 #include "framework/resample/hybrid_polyphase_stage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace r8b::detail {
@@ -114,12 +115,12 @@ void HybridPolyphaseStage::Process(const double* input, int length, double* out)
   // The rest, block by block.
   for (int t = 0; t < length;) {
     const int n = std::min(length - t, blockLength - fill);
-    kernels->addInto(tail.data() + 2 * fill, 2 * n, out + 2 * t);
+    kernels->addInto(tail.data() + std::ptrdiff_t{2} * fill, 2 * n, out + std::ptrdiff_t{2} * t);
     fill += n;
     t += n;
     if (fill == blockLength) {
       // The last two blocks end at input t: as blockLength complex values of even and odd samples.
-      kernels->deinterleave(slot + t - 2 * blockLength, blockLength, windowRe.data(), windowIm.data());
+      kernels->deinterleave(slot + t - std::ptrdiff_t{2} * blockLength, blockLength, windowRe.data(), windowIm.data());
       RunBlock(windowRe.data(), windowIm.data());
       fill = 0;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace r8b::detail {
@@ -11,8 +13,8 @@ namespace r8b::detail {
 struct PartitionSpectra {
   int bins = 0;
   int partitions = 0;
-  std::vector<double> re[2]; // per branch
-  std::vector<double> im[2];
+  std::array<std::vector<double>, 2> re; // per branch
+  std::array<std::vector<double>, 2> im;
 };
 
 // Partitions first .. first + count - 1 of both branches; taps past the end count as zeros. Host thread.
@@ -22,9 +24,10 @@ PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins,
 // `partitions` slots of `bins` values (re and im of each signal side by side in `ring`). Audio thread.
 inline void PointAtPastBlocks(const std::vector<double> (&ring)[4], int signals, int partitions, int newest, int bins,
                               const double** re, const double** im) noexcept {
-  for (int s = 0; s < signals; ++s) {
+  for (std::ptrdiff_t s = 0; s < signals; ++s) {
     for (int p = 0; p < partitions; ++p) {
-      const auto at = static_cast<std::size_t>(bins * ((newest - p + partitions) % partitions));
+      const std::size_t at =
+          static_cast<std::size_t>(bins) * static_cast<std::size_t>((newest - p + partitions) % partitions);
       re[s * partitions + p] = ring[2 * s].data() + at;
       im[s * partitions + p] = ring[2 * s + 1].data() + at;
     }

@@ -69,8 +69,8 @@ TEST_P(FftKernel, ForwardAndInverseMatchTheDefinition) {
 TEST_P(FftKernel, RealSignalsGoThereAndBack) {
   const int n = 256;
   const FftPlan plan(n, k.lanes);
-  const std::vector<double> x = Noise(2 * n, 3);
-  const std::size_t pad = static_cast<std::size_t>(n + 8);
+  const std::vector<double> x = Noise(std::size_t{2} * n, 3);
+  const std::size_t pad = static_cast<std::size_t>(n) + 8;
   std::vector<double> evenRe(pad), oddIm(pad), zRe(pad), zIm(pad), xRe(pad), xIm(pad), workRe(pad), workIm(pad);
   k.deinterleave(x.data(), n, evenRe.data(), oddIm.data());
   k.fft(plan, evenRe.data(), oddIm.data(), zRe.data(), zIm.data(), workRe.data(), workIm.data());

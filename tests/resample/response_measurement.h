@@ -47,7 +47,7 @@ inline ImpulseResponse Measure(double sourceRate, double targetRate, double band
   }
   const int factor = static_cast<int>(std::lround(sourceRate / targetRate));
   const int length = 2 * latency + 8 * factor;
-  response.taps.assign(static_cast<std::size_t>(length + factor), 0.0);
+  response.taps.assign(static_cast<std::size_t>(length) + static_cast<std::size_t>(factor), 0.0);
   for (int p = 0; p < factor; ++p) {
     resampler.clear();
     std::vector<double> input(static_cast<std::size_t>(length), 0.0);
