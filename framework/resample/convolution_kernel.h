@@ -119,7 +119,7 @@ void JoinTwoReal(int bins, const double* aRe, const double* aIm, const double* b
 template <typename Ops>
 void Deinterleave(const double* x, int pairs, double* even, double* odd) noexcept {
   constexpr int W = Ops::kLanes;
-  int j = 0;
+  std::ptrdiff_t j = 0;
   for (; j + W <= pairs; j += W) {
     typename Ops::V e, o;
     Ops::Deinterleave(x + 2 * j, e, o);
@@ -135,7 +135,7 @@ void Deinterleave(const double* x, int pairs, double* even, double* odd) noexcep
 template <typename Ops>
 void Interleave(const double* even, const double* odd, int pairs, double* x) noexcept {
   constexpr int W = Ops::kLanes;
-  int j = 0;
+  std::ptrdiff_t j = 0;
   for (; j + W <= pairs; j += W) {
     Ops::Interleave(x + 2 * j, Ops::Load(even + j), Ops::Load(odd + j));
   }

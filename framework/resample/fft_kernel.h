@@ -4,6 +4,8 @@
 // simd_ops.h and instantiated by each kernel file. Include after simd_ops.h. Split arrays (real parts, then
 // imaginary parts) throughout; every size a multiple of the vector width.
 
+#include <cstddef>
+
 #include "framework/resample/fft.h"
 
 namespace r8b::simd {
@@ -23,7 +25,7 @@ ORVANE_ALWAYS_INLINE void ComplexMul(typename Ops::V ar, typename Ops::V ai, typ
 
 // In-register DFT of the vectors r[0 .. W), i[0 .. W) (element-wise), natural order in and out.
 template <typename Ops>
-ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, int stride) noexcept {
+ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, std::ptrdiff_t stride) noexcept {
   using V = typename Ops::V;
   const V apcR = Ops::Add(r[0], r[2 * stride]), apcI = Ops::Add(i[0], i[2 * stride]);
   const V amcR = Ops::Sub(r[0], r[2 * stride]), amcI = Ops::Sub(i[0], i[2 * stride]);
@@ -68,18 +70,19 @@ void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int 
     Radix4Unturned<Ops>(xr, xi, yr, yi, s);
     return;
   }
-  for (int p = 0; p < quarter; ++p) {
+  const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
+  for (std::ptrdiff_t p = 0; p < quarter; ++p) {
     const double* t = twiddles + 6 * p;
     const V w1r = Ops::Set1(t[0]), w1i = Ops::Set1(t[1]);
     const V w2r = Ops::Set1(t[2]), w2i = Ops::Set1(t[3]);
     const V w3r = Ops::Set1(t[4]), w3i = Ops::Set1(t[5]);
-    const double* ar = xr + W * s * p;
-    const double* ai = xi + W * s * p;
-    const int step = W * s * quarter; // between the four inputs of a butterfly
-    double* out0r = yr + W * s * 4 * p;
-    double* out0i = yi + W * s * 4 * p;
-    const int outStep = W * s;
-    for (int q = 0; q < W * s; q += W) {
+    const double* ar = xr + ws * p;
+    const double* ai = xi + ws * p;
+    const std::ptrdiff_t step = ws * quarter; // between the four inputs of a butterfly
+    double* out0r = yr + ws * 4 * p;
+    double* out0i = yi + ws * 4 * p;
+    const std::ptrdiff_t outStep = ws;
+    for (std::ptrdiff_t q = 0; q < ws; q += W) {
       const V aR = Ops::Load(ar + q), aI = Ops::Load(ai + q);
       const V bR = Ops::Load(ar + q + step), bI = Ops::Load(ai + q + step);
       const V cR = Ops::Load(ar + q + 2 * step), cI = Ops::Load(ai + q + 2 * step);
@@ -109,13 +112,14 @@ void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int 
 template <typename Ops>
 void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
   constexpr int W = Ops::kLanes;
-  for (int q = 0; q < W * s; q += W) {
+  const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
+  for (std::ptrdiff_t q = 0; q < ws; q += W) {
     const auto aR = Ops::Load(xr + q), aI = Ops::Load(xi + q);
-    const auto bR = Ops::Load(xr + q + W * s), bI = Ops::Load(xi + q + W * s);
+    const auto bR = Ops::Load(xr + q + ws), bI = Ops::Load(xi + q + ws);
     Ops::Store(yr + q, Ops::Add(aR, bR));
     Ops::Store(yi + q, Ops::Add(aI, bI));
-    Ops::Store(yr + q + W * s, Ops::Sub(aR, bR));
-    Ops::Store(yi + q + W * s, Ops::Sub(aI, bI));
+    Ops::Store(yr + q + ws, Ops::Sub(aR, bR));
+    Ops::Store(yi + q + ws, Ops::Sub(aI, bI));
   }
 }
 
@@ -173,7 +177,7 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
     double* dstI = toWork ? workIm : outIm;
     if (n >= 4) {
       Radix4Pass<Ops>(srcR, srcI, dstR, dstI, n, s, twiddles);
-      twiddles += 6 * (n / 4);
+      twiddles += std::ptrdiff_t{6} * (n / 4);
       n /= 4;
       s *= 4;
     } else {

@@ -3,6 +3,8 @@
 // The direct FIR, written once over the vector operations of simd_ops.h and instantiated by each kernel
 // file. Include after simd_ops.h.
 
+#include <cstddef>
+
 namespace r8b::simd {
 namespace {
 
@@ -86,7 +88,7 @@ ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int len
           return;
         }
         // Vector 0's first input leaves a, vector M - 1's second leaves b: their registers take the new ones.
-        a[r] = Ops::Load(x + i + W * (M - 1));
+        a[r] = Ops::Load(x + i + std::ptrdiff_t{W} * (M - 1));
         if constexpr (kSymmetric) {
           b[(M - 1 - r + M) % M] = Ops::Load(x + (length - 1 - i));
         }
@@ -112,9 +114,9 @@ void Fir(const double* x, int count, const double* taps, int length, double* out
     FirTileOf<Ops, kSymmetric>(
         x + t, taps, length, [&](int m, V sum) __attribute__((always_inline)) {
           if constexpr (kAccumulate) {
-            sum = Ops::Add(Ops::Load(o + W * m), sum);
+            sum = Ops::Add(Ops::Load(o + std::ptrdiff_t{W} * m), sum);
           }
-          Ops::Store(o + W * m, sum);
+          Ops::Store(o + std::ptrdiff_t{W} * m, sum);
         });
   }
 }
@@ -131,10 +133,10 @@ void DoublingFir(const double* x0, const double* taps0, int length0, const doubl
   for (int t = 0; t < count; t += tile) {
     FirTileOf<Ops, kSymmetric>(
         x0 + t, taps0, length0, [&](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
-    double* o = out + 2 * t;
+    double* o = out + std::ptrdiff_t{2} * t;
     FirTileOf<Ops, kSymmetric>(
         x1 + t, taps1, length1, [&](int m, V sum) __attribute__((always_inline)) {
-          Ops::Interleave(o + 2 * W * m, Ops::Load(even + W * m), sum);
+          Ops::Interleave(o + 2 * std::ptrdiff_t{W} * m, Ops::Load(even + std::ptrdiff_t{W} * m), sum);
         });
   }
 }
