@@ -70,7 +70,7 @@ int FftPolyphaseStage::Delay() const noexcept { return filter->filterDelay + 2 *
 void FftPolyphaseStage::RunBlock() noexcept {
   const Kernels& k = *kernels;
   const int bins = blockLength;
-  newest = (newest + 1) % partitions;
+  newest = newest + 1 == partitions ? 0 : newest + 1;
   const std::size_t slot = Size(bins * newest);
   double* out = queue.data() + queued;
   // Partition p of the filter meets the block p blocks ago.

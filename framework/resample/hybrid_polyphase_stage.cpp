@@ -68,7 +68,7 @@ HybridPolyphaseStage::HybridPolyphaseStage(std::shared_ptr<const Filter> designe
 void HybridPolyphaseStage::RunBlock(const double* inRe, const double* inIm) noexcept {
   const Kernels& k = *kernels;
   const int bins = blockLength;
-  newest = (newest + 1) % partitions;
+  newest = newest + 1 == partitions ? 0 : newest + 1;
   const std::size_t slot = Size(bins * newest);
   // Later partition p (the filter's p + 1) meets the block p blocks before this one.
   const double* xRe[2 * kMaxPartitions];

@@ -25,11 +25,13 @@ PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins,
 inline void PointAtPastBlocks(const std::vector<double> (&ring)[4], int signals, int partitions, int newest, int bins,
                               const double** re, const double** im) noexcept {
   for (std::ptrdiff_t s = 0; s < signals; ++s) {
+    // Walks the slots backwards, wrapping by hand: a division per partition costs more than the products.
+    int slot = newest;
     for (int p = 0; p < partitions; ++p) {
-      const std::size_t at =
-          static_cast<std::size_t>(bins) * static_cast<std::size_t>((newest - p + partitions) % partitions);
+      const std::size_t at = static_cast<std::size_t>(bins) * static_cast<std::size_t>(slot);
       re[s * partitions + p] = ring[2 * s].data() + at;
       im[s * partitions + p] = ring[2 * s + 1].data() + at;
+      slot = slot == 0 ? partitions - 1 : slot - 1;
     }
   }
 }
