@@ -22,6 +22,11 @@ std::size_t FeedLength(double sampleRate, double seconds, bool roundUp) noexcept
   return static_cast<std::size_t>(roundUp ? std::ceil(elements) : elements);
 }
 
+// Bringing in the feeds' pages (about 15 MB at 48 kHz) would take most of the time a host waits for an instance.
+// A shared worker does it once a reset has set the rates; the displays stay empty for those few milliseconds, and a
+// host that only opens and closes instances to list them never pays for it.
+constexpr Residency kFeedResidency = Residency::kOnRequest;
+
 } // namespace
 
 std::size_t ScopeFeedLength(double sampleRate) noexcept { return FeedLength(sampleRate, kScopeFeedSeconds, true); }
@@ -34,10 +39,12 @@ std::size_t ScopeFeedRoom(double sampleRate) noexcept { return FeedLength(sample
 // sends every parameter, and the first reset reports the latency.
 Orvane::Orvane()
     : OrvaneApiBase(MakePluginConfig()), blockSize(BlockSize()), sampleRate(SampleRate()),
-      inputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}),
-      outputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}),
-      inputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}), outputMeterFeed(MeterFeedLength(sampleRate), {0.0, 0.0}),
-      gainReductionFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), 1.0), driveGain(MakeDriveGain()) {
+      inputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}, kFeedResidency),
+      outputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}, kFeedResidency),
+      inputMeterFeed(MeterFeedLength(sampleRate), MeterFeedLength(sampleRate), {0.0, 0.0}, kFeedResidency),
+      outputMeterFeed(MeterFeedLength(sampleRate), MeterFeedLength(sampleRate), {0.0, 0.0}, kFeedResidency),
+      gainReductionFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), 1.0, kFeedResidency),
+      driveGain(MakeDriveGain()) {
   ResizeBuffers();
   RebuildDsp();
   InitParameters();
@@ -117,6 +124,11 @@ void Orvane::OnReset() {
     blockSize = kNotBuilt;
     throw;
   }
+  // After the rebuild, so that the worker does not compete with it for the address space's lock.
+  for (StereoScopeFeed* feed : {&inputScopeFeed, &outputScopeFeed, &inputMeterFeed, &outputMeterFeed}) {
+    feed->RequestResidency();
+  }
+  gainReductionFeed.RequestResidency();
   ShowSampleRateInEditor();
   ApplySettings();
 }

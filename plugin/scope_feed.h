@@ -26,7 +26,9 @@ namespace tes {
 // a feed takes in up to kRoomBlock - 1 elements more than asked for.
 //
 // A slot keeps its element's bits XOR the fill value's, so the fill value is all zero bits: a new ring is fresh
-// zero pages (ZeroedPages) that nothing writes before the producer does, and building a feed costs no time.
+// zero pages (ZeroedPages) that nothing writes before the producer does, and building a feed costs no time. A
+// feed built for Residency::kOnRequest drops what is pushed until RequestResidency has had its ring's pages made
+// resident, and its window reads the fill value till then: the producer never faults a page in.
 //
 // Taking elements moves the history's end over them in place: nothing is copied, and the slots the history
 // leaves become room for the producer. `pending` hands both over: the producer adds what it wrote after writing
@@ -44,8 +46,9 @@ public:
 
   // A history of `length` elements full of the fill value, with room for `room` pending elements (as many as
   // the history holds when not given). A length and room beyond memory throw std::length_error, as in Resize.
+  // `residency` applies to this ring and every ring a resize brings.
   ScopeFeed(std::size_t length, const T& fillValue) : ScopeFeed(length, length, fillValue) {}
-  ScopeFeed(std::size_t length, std::size_t room, const T& fillValue);
+  ScopeFeed(std::size_t length, std::size_t room, const T& fillValue, Residency residency = Residency::kNow);
   ~ScopeFeed() = default;
   ScopeFeed(const ScopeFeed&) = delete;
   ScopeFeed& operator=(const ScopeFeed&) = delete;
@@ -55,11 +58,17 @@ public:
   void Resize(std::size_t length) { Resize(length, length); }
   void Resize(std::size_t length, std::size_t room);
 
-  // audio thread: true when the element was queued, false when there was no room and it was dropped.
+  // host thread: for a feed built for Residency::kOnRequest, has the shared worker make the ring resident (again
+  // after a resize that brought a new ring). Returns at once.
+  void RequestResidency() noexcept { ring.RequestResidency(); }
+
+  // audio thread: true when the element was queued, false when it was dropped (no room, or the ring's pages are
+  // not resident yet).
   bool Push(const T& element) noexcept { return Push(std::span<const T>(&element, 1)) == 1; }
 
   // audio thread: the elements in order, as repeated single pushes would queue them (what finds no room is
-  // dropped), at a fraction of the cost. Returns how many were queued.
+  // dropped, and everything while the ring's pages are not resident), at a fraction of the cost. Returns how
+  // many were queued.
   std::size_t Push(std::span<const T> elements) noexcept;
 
   // UI thread: takes every pending element in whole columns of `samplesPerColumn` (0 counts as 1) into the
@@ -120,6 +129,7 @@ private:
   }
 
   ZeroedPages<Bits> ring; // history, then room: historyLength + roomLength slots
+  Residency residency;
   // Whether a push has written the ring since it was last all fill values (producer sets, Resize clears).
   std::atomic<bool> ringWritten{false};
   std::size_t historyLength = 0;
@@ -137,9 +147,9 @@ private:
 };
 
 template <typename T>
-ScopeFeed<T>::ScopeFeed(std::size_t length, std::size_t room, const T& fill)
-    : ring(RingSize(length, room)), historyLength(length), roomLength(ring.Size() - length), fillValue(fill),
-      fillBits(std::bit_cast<Bits>(Compact::Pack(fill))) {
+ScopeFeed<T>::ScopeFeed(std::size_t length, std::size_t room, const T& fill, Residency ringResidency)
+    : ring(RingSize(length, room), ringResidency), residency(ringResidency), historyLength(length),
+      roomLength(ring.Size() - length), fillValue(fill), fillBits(std::bit_cast<Bits>(Compact::Pack(fill))) {
   writeSlot = Advance(0, length);
 }
 
@@ -162,7 +172,7 @@ void ScopeFeed<T>::Resize(std::size_t length, std::size_t room) {
     historyStart = 0;
     writeSlot = 0;
     pending.store(0, std::memory_order_seq_cst);
-    ring = ZeroedPages<Bits>(size);
+    ring = ZeroedPages<Bits>(size, residency);
   }
   ringWritten.store(false, std::memory_order_relaxed);
   historyLength = length;
@@ -183,6 +193,9 @@ std::size_t ScopeFeed<T>::RingSize(std::size_t length, std::size_t room) {
 
 template <typename T>
 std::size_t ScopeFeed<T>::Push(std::span<const T> elements) noexcept {
+  if (!ring.Resident()) {
+    return 0;
+  }
   // The consumer only ever lowers `pending`: a stale value here leaves less room, never too much.
   const auto waiting = static_cast<std::size_t>(std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0));
   const std::size_t free = roomLength > waiting ? roomLength - waiting : 0;
@@ -225,8 +238,8 @@ std::size_t ScopeFeed<T>::Drain(std::size_t columns, std::size_t perColumn) {
 template <typename T>
 T ScopeFeed<T>::WindowSample(std::size_t i) const {
   const std::lock_guard lock(windowMutex);
-  if (historyLength == 0) {
-    return fillValue;
+  if (historyLength == 0 || !ring.Resident()) {
+    return fillValue; // pages not yet resident read all zero bits: the fill value
   }
   const std::size_t index = std::min<std::uint64_t>(windowStart + i, historyLength - 1);
   return Decode(ring.data()[Advance(historyStart, index)]);
@@ -242,6 +255,12 @@ std::size_t ScopeFeed<T>::VisitWindow(std::size_t first, std::size_t count, Visi
     return 0;
   }
   const std::size_t n = std::min(count, size - start - first);
+  if (!ring.Resident()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      visit(fillValue); // what the pages will read once resident
+    }
+    return n;
+  }
   // At most two contiguous runs of the ring: walk them by pointer.
   const std::size_t begin = Advance(historyStart, start + first);
   const std::size_t firstRun = std::min(n, ring.Size() - begin);

@@ -11,6 +11,7 @@
 #include "allocation_counter.h"
 #include "orvane_test_host.h"
 #include "plugin/orvane.h"
+#include "plugin/zeroed_pages.h"
 #include "signals.h"
 
 namespace tes::test {
@@ -81,6 +82,7 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
   for (const SetUp& s : steps) {
     SCOPED_TRACE(testing::Message() << s.rate << " Hz, " << s.block);
     ASSERT_TRUE(binding::Start(plugin, s.rate, s.block));
+    WaitUntilZeroedPagesResident(); // the feeds take blocks once their pages are in
     expectedReports += binding::RebuildsForSetUp(s.rate != lastRate, s.block != lastBlock);
     EXPECT_EQ(s.rebuilds, s.rate != lastRate || s.block != lastBlock);
     lastRate = s.rate;
@@ -136,6 +138,7 @@ TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
 
   plugin.SetSampleRate(48000.0);
   plugin.OnReset();
+  WaitUntilZeroedPagesResident();
   EXPECT_EQ(plugin.DspBlockSize(), 256);
   EXPECT_EQ(plugin.InputScopeFeed().HistorySize(), 556800u);
   std::fill(left.begin(), left.end(), 0.5);

@@ -81,6 +81,9 @@ TEST(OrvaneMemory, FillingTheDisplayFeedsTakesNoPageFaultOnTheAudioThread) {
   }
   // Not zero: the stack or a code path first taken later may still bring in a page or two.
   EXPECT_LT(PageFaultsOfThisThread() - before, 32);
+  // The blocks did reach the feeds.
+  EXPECT_GT(host.Plugin().InputScopeFeed().Pending(), 0);
+  EXPECT_GT(host.Plugin().GainReductionFeed().Pending(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "allocation_counter.h"
+#include "plugin/zeroed_pages.h"
 
 namespace tes::test {
 
@@ -13,6 +14,7 @@ OrvaneTestHost::OrvaneTestHost(double sampleRate, int hostBlockSize)
   if (!binding::Start(*plugin, sampleRate, hostBlockSize)) {
     throw std::runtime_error("the plug-in refused its set-up");
   }
+  WaitUntilZeroedPagesResident(); // the feeds take blocks from the first one on
 }
 
 OrvaneTestHost::~OrvaneTestHost() { binding::Stop(*plugin); }
@@ -55,6 +57,7 @@ void OrvaneTestHost::Restart(double sampleRate, int newBlockSize) {
   if (!binding::Start(*plugin, sampleRate, newBlockSize)) {
     throw std::runtime_error("the plug-in refused its set-up");
   }
+  WaitUntilZeroedPagesResident();
   blockSize = newBlockSize;
 }
 

@@ -58,7 +58,8 @@ HostShape ShapeSeenByHost(Orvane& plugin);
 } // namespace binding
 
 // Drives the plug-in the way a host of its binding does: open, set up, start, then blocks through the
-// binding's process entry, counting what every call a host may make on its audio thread allocates.
+// binding's process entry, counting what every call a host may make on its audio thread allocates. Each set-up
+// waits for the display feeds' pages, so that every block reaches the feeds.
 class OrvaneTestHost {
 public:
   OrvaneTestHost(double sampleRate, int blockSize);

@@ -126,6 +126,34 @@ TEST(ScopeFeed, ResizeDiscardsEverything) {
   EXPECT_GE(FillUntilFull(feed, Pair), 300u);
 }
 
+// Until its pages are in, a feed built for them on request drops every push and reads its fill value; a resize to a
+// new length brings a ring that waits for its own request.
+TEST(ScopeFeed, FeedOnRequestTakesSamplesOnlyOnceItsPagesAreIn) {
+  StereoScopeFeed feed(200, 100, {0.5, 0.5}, Residency::kOnRequest);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(feed.Push(Pair(1)));
+    const std::vector<StereoSample> block(50, Pair(2));
+    EXPECT_EQ(feed.Push(block), 0u);
+    EXPECT_EQ(feed.Pending(), 0);
+    feed.Drain(feed.HistorySize(), 1);
+    std::size_t visited = 0;
+    feed.VisitWindow(0, feed.HistorySize(), [&visited](const StereoSample& element) {
+      EXPECT_EQ(element, (StereoSample{0.5, 0.5}));
+      ++visited;
+    });
+    EXPECT_EQ(visited, feed.HistorySize());
+    EXPECT_EQ(feed.WindowSample(0), (StereoSample{0.5, 0.5}));
+
+    feed.RequestResidency();
+    WaitUntilZeroedPagesResident();
+    EXPECT_EQ(feed.Push(block), 50u);
+    feed.Drain(feed.HistorySize(), 1);
+    EXPECT_EQ(feed.WindowSample(feed.HistorySize() - 1), Pair(2));
+    feed.Resize(300);
+  }
+}
+
 TEST(ScopeFeed, ResizeToTheSameLengthAlsoDiscardsEverything) {
   MonoScopeFeed feed(100, 1.0);
   const std::size_t room = FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); });

@@ -42,6 +42,30 @@ TEST(ZeroedPages, MovesHandTheElementsOverAndTheCountFollowsWhatIsHeld) {
   EXPECT_EQ(none.data(), nullptr);
 }
 
+TEST(ZeroedPages, PagesOnRequestComeInOnceAsked) {
+  ZeroedPages<std::uint64_t> pages(std::size_t{1} << 18, Residency::kOnRequest);
+  EXPECT_FALSE(pages.Resident());
+  pages.RequestResidency();
+  pages.RequestResidency(); // only the first counts
+  WaitUntilZeroedPagesResident();
+  EXPECT_TRUE(pages.Resident());
+  EXPECT_TRUE(std::all_of(pages.data(), pages.data() + pages.Size(), [](std::uint64_t e) { return e == 0; }));
+  EXPECT_TRUE(ZeroedPages<std::uint64_t>(8).Resident());
+  EXPECT_TRUE(ZeroedPages<std::uint64_t>(0, Residency::kOnRequest).Resident());
+}
+
+// The worker may reach pages after their owner freed them, or while it frees them: it must not touch freed
+// memory (the sanitizer builds check), and the count of mapped bytes comes back to where it was.
+TEST(ZeroedPages, PagesFreedBeforeOrWhileTheWorkerBringsThemInAreLeftAlone) {
+  const std::size_t before = ZeroedPagesBytes();
+  for (int i = 0; i < 64; ++i) {
+    ZeroedPages<std::uint32_t> pages(std::size_t{1} << 18, Residency::kOnRequest);
+    pages.RequestResidency();
+  }
+  WaitUntilZeroedPagesResident();
+  EXPECT_EQ(ZeroedPagesBytes(), before);
+}
+
 TEST(ZeroedPages, CountsBeyondMemoryAreRefused) {
   EXPECT_THROW(ZeroedPages<std::uint64_t>(std::size_t{1} << 62), std::bad_alloc);
 }
