@@ -1,6 +1,7 @@
 // The baseline loops (two lanes: every x86-64 processor's vectors) and the choice between the tables.
 #include "dsp/vector_math.h"
 
+#define ORVANE_VECTOR_MATH_TARGET
 #include "dsp/vector_math_body.h"
 #include "framework/resample/simd_level.h"
 

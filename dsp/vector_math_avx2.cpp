@@ -1,4 +1,5 @@
-// Built with AVX2: used only on processors that have it (vector_math.cpp).
+// Loops for AVX2: used only on processors that have it (vector_math.cpp).
+#define ORVANE_VECTOR_MATH_TARGET __attribute__((target("avx2")))
 #include "dsp/vector_math_body.h"
 
 namespace tes::dsp {

@@ -1,4 +1,5 @@
-// Built with AVX-512F: used only on processors that have it (vector_math.cpp).
+// Loops for AVX-512F: used only on processors that have it (vector_math.cpp).
+#define ORVANE_VECTOR_MATH_TARGET __attribute__((target("avx512f")))
 #include "dsp/vector_math_body.h"
 
 namespace tes::dsp {

@@ -1,8 +1,10 @@
 #pragma once
 
-// The loops of vector_math.h over vectors of `Lanes` doubles, instantiated by each of its files. Everything
-// here is private to the including file (unnamed namespace), so one file's instruction set never reaches
-// another's callers.
+// The loops of vector_math.h over vectors of `Lanes` doubles, instantiated by each of its files. Those files are
+// built for the x86-64 baseline, each naming its instruction set in ORVANE_VECTOR_MATH_TARGET (a function
+// attribute, empty for the baseline) before including this. Only the functions here carry it: an inline function
+// other files emit as well (std::abs, SaturatedLevel) is built for the baseline in every file, so the linker
+// cannot hand baseline callers a wider copy of it. Everything here is private to the including file.
 
 #include <cmath>
 #include <cstddef>
@@ -10,6 +12,10 @@
 
 #include "dsp/saturation.h"
 #include "dsp/vector_math.h"
+
+#ifndef ORVANE_VECTOR_MATH_TARGET
+#error "define ORVANE_VECTOR_MATH_TARGET before including vector_math_body.h"
+#endif
 
 namespace tes::dsp {
 namespace {
@@ -35,13 +41,13 @@ struct Block {
   using V = typename VectorOf<Lanes>::Type;
   static_assert(sizeof(V) == sizeof(double) * Lanes);
 
-  static V Load(const double* p) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static V Load(const double* p) noexcept {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static void Store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
-  static V Splat(double x) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void Store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
+  ORVANE_VECTOR_MATH_TARGET static V Splat(double x) noexcept {
     V v;
     for (int i = 0; i < Lanes; ++i) {
       v[i] = x;
@@ -49,7 +55,7 @@ struct Block {
     return v;
   }
 
-  static void Divide(double* x, const double* divisor, std::size_t frames) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void Divide(double* x, const double* divisor, std::size_t frames) noexcept {
     std::size_t j = 0;
     for (; j + Lanes <= frames; j += Lanes) {
       Store(x + j, Load(x + j) / Load(divisor + j));
@@ -59,7 +65,7 @@ struct Block {
     }
   }
 
-  static void DivideBy(double* x, double divisor, std::size_t frames) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void DivideBy(double* x, double divisor, std::size_t frames) noexcept {
     const V d = Splat(divisor);
     std::size_t j = 0;
     for (; j + Lanes <= frames; j += Lanes) {
@@ -70,7 +76,7 @@ struct Block {
     }
   }
 
-  static void Reciprocals(const double* from, double* to, std::size_t frames) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void Reciprocals(const double* from, double* to, std::size_t frames) noexcept {
     const V one = Splat(1.0);
     std::size_t j = 0;
     for (; j + Lanes <= frames; j += Lanes) {
@@ -81,7 +87,8 @@ struct Block {
     }
   }
 
-  static void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void DivideCapped(double* x, double divisor, double cap,
+                                                     std::size_t frames) noexcept {
     const V d = Splat(divisor);
     const V c = Splat(cap);
     std::size_t j = 0;
@@ -97,8 +104,8 @@ struct Block {
 
   // SaturatedLevel step by step, for Lanes frames at once. Every frame's reduction is computed and kept only
   // at or above the threshold, so no frame takes a branch.
-  static void KeepLargerReduction(const double* x, double* curve, std::size_t frames, double threshold,
-                                  double drive) noexcept {
+  ORVANE_VECTOR_MATH_TARGET static void KeepLargerReduction(const double* x, double* curve, std::size_t frames,
+                                                            double threshold, double drive) noexcept {
     const double slope = drive / threshold;
     const V t = Splat(threshold);
     const V s = Splat(slope);
