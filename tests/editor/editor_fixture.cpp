@@ -13,6 +13,7 @@
 #include "../controls/control_test_fixture.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/image_target.h"
+#include "plugin/zeroed_pages.h"
 
 namespace tes::test {
 namespace {
@@ -81,6 +82,7 @@ EditorFixture::EditorFixture(EditorFixtureOptions fixtureOptions) : options(std:
       !plugin->SetActive(true) || !plugin->SetProcessing(true)) {
     throw std::runtime_error("the plug-in refused its set-up");
   }
+  WaitUntilZeroedPagesResident(); // the displays' feeds take blocks from the first one on
   // The plug-in's own make-graphics, with what a window would give it: a clock, menus and text entry.
   auto makeGraphics = plugin->makeGraphicsFunc;
   plugin->makeGraphicsFunc = [this, makeGraphics]() -> IGraphics* {
@@ -206,6 +208,7 @@ void EditorFixture::ChangeSampleRate(double sampleRate) {
       !plugin->SetProcessing(true)) {
     throw std::runtime_error("the plug-in refused the new rate");
   }
+  WaitUntilZeroedPagesResident();
 }
 
 } // namespace tes::test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/orvane.h"
+#include "plugin/zeroed_pages.h"
 
 namespace tes {
 namespace {
@@ -24,6 +25,7 @@ TEST(OrvaneThreads, ParameterChangesFromThreeThreadsWhileProcessing) {
   ASSERT_TRUE(plugin.SetupProcessing(kRate, kBlock));
   ASSERT_TRUE(plugin.SetActive(true));
   ASSERT_TRUE(plugin.SetProcessing(true));
+  WaitUntilZeroedPagesResident(); // the feeds take blocks from the first one on
 
   std::atomic<bool> audioDone{false};
   std::atomic<int> blocksDone{0};
