@@ -35,9 +35,9 @@ class BenchPlugin : public iplug::IEditorDelegate {
 public:
   BenchPlugin() : IEditorDelegate(tes::kNumParams) {
     for (int i = 0; i < tes::kNumParams; ++i) {
-      const tes::ParamSpec& spec = tes::kParamSpecs[static_cast<std::size_t>(i)];
-      GetParam(i)->Define(std::string(spec.name).c_str(), spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
-                          std::string(spec.unitLabel).c_str());
+      const tes::ParamInfo& info = tes::kParamTable[static_cast<std::size_t>(i)];
+      GetParam(i)->Define(std::string(info.name).c_str(), info.defaultValue, info.minValue, info.maxValue, info.step,
+                          std::string(info.unitLabel).c_str());
     }
   }
 };

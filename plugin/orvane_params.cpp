@@ -24,7 +24,7 @@ void SendToModel(dsp::Halcyon& model, const Message& message) noexcept {
 
 void Orvane::InitParameters() {
   for (int k = 0; k < kNumParams; ++k) {
-    const ParamSpec& entry = kParamSpecs[static_cast<std::size_t>(k)];
+    const ParamInfo& entry = kParamTable[static_cast<std::size_t>(k)];
     GetParam(k)->Define(entry.name.data(), entry.defaultValue, entry.minValue, entry.maxValue, entry.step,
                         entry.unitLabel.data(), iplug::IParam::kFlagsNone, "", iplug::IParam::ShapeLinear{},
                         entry.unitCode, nullptr);

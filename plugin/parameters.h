@@ -18,7 +18,7 @@ enum ParamIndex : int {
 
 // What a parameter is: one row of the table that the plug-in, the bindings and the editor all read.
 // Every parameter is a continuous, automatable, linearly shaped double in the root group.
-struct ParamSpec {
+struct ParamInfo {
   std::string_view name; // also its key in the state's "automation" object
   std::string_view unitLabel;
   double minValue;
@@ -31,7 +31,7 @@ struct ParamSpec {
 inline constexpr int kUnitCodeDecibels = 4;
 inline constexpr int kUnitCodePercent = 21;
 
-inline constexpr std::array<ParamSpec, kNumParams> kParamSpecs{{
+inline constexpr std::array<ParamInfo, kNumParams> kParamTable{{
     {"drive", "dB", -10.0, 20.0, 0.0, 0.01, kUnitCodeDecibels},
     {"threshold", "dB", -20.0, 0.0, -1.0, 0.01, kUnitCodeDecibels},
     {"normalize", "dB", -20.0, 0.0, -1.0, 0.01, kUnitCodeDecibels},
@@ -40,6 +40,6 @@ inline constexpr std::array<ParamSpec, kNumParams> kParamSpecs{{
     {"Hal:saturate", "%", 0.0, 100.0, 0.0, 0.1, kUnitCodePercent},
 }};
 
-constexpr const ParamSpec& SpecOf(ParamIndex index) noexcept { return kParamSpecs[static_cast<std::size_t>(index)]; }
+constexpr const ParamInfo& InfoOf(ParamIndex index) noexcept { return kParamTable[static_cast<std::size_t>(index)]; }
 
 } // namespace tes

@@ -64,9 +64,9 @@ class TestPlugin : public iplug::igraphics::IGEditorDelegate {
 public:
   TestPlugin() : IGEditorDelegate(kNumTestParams) {
     for (int i = 0; i < kNumTestParams; ++i) {
-      const ParamSpec& spec = kParamSpecs[static_cast<std::size_t>(i)];
-      GetParam(i)->Define(std::string(spec.name).c_str(), spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
-                          std::string(spec.unitLabel).c_str());
+      const ParamInfo& info = kParamTable[static_cast<std::size_t>(i)];
+      GetParam(i)->Define(std::string(info.name).c_str(), info.defaultValue, info.minValue, info.maxValue, info.step,
+                          std::string(info.unitLabel).c_str());
     }
   }
 

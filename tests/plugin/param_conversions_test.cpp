@@ -63,17 +63,17 @@ TEST(ParamConversions, BadSampleRateGivesNoTime) {
 }
 
 TEST(Parameters, TableMatchesTheHostContract) {
-  ASSERT_EQ(kParamSpecs.size(), 6u);
+  ASSERT_EQ(kParamTable.size(), 6u);
   const char* names[] = {"drive", "threshold", "normalize", "compensate", "Hal:preserve", "Hal:saturate"};
   for (int i = 0; i < kNumParams; ++i) {
-    const ParamSpec& entry = kParamSpecs[static_cast<std::size_t>(i)];
+    const ParamInfo& entry = kParamTable[static_cast<std::size_t>(i)];
     EXPECT_EQ(entry.name, names[i]);
     EXPECT_LE(entry.minValue, entry.defaultValue);
     EXPECT_LE(entry.defaultValue, entry.maxValue);
     EXPECT_GT(entry.step, 0.0);
   }
-  EXPECT_EQ(SpecOf(kParamThreshold).defaultValue, -1.0);
-  EXPECT_EQ(SpecOf(kParamPreserve).defaultValue, 50.0);
+  EXPECT_EQ(InfoOf(kParamThreshold).defaultValue, -1.0);
+  EXPECT_EQ(InfoOf(kParamPreserve).defaultValue, 50.0);
 }
 
 } // namespace
