@@ -19,6 +19,11 @@ constexpr std::size_t kStageCount = 3;
 // release stage at NaN for good. Anything this loud is clipped by the amplifier anyway.
 constexpr double kMaxPeakRatio = 1e9;
 
+// A peak less than this factor above another is the same peak to the hold: the oversampled signal's last
+// bits depend on the resampler's kernel (and on its build), and a hold that restarted on one kernel but not on
+// another would move the gain for a whole hold. Far above that rounding, far below anything audible.
+constexpr double kSamePeak = 1.0 + 1e-9;
+
 // Hold lengths are counted in int32; longer holds are cut to the largest count.
 std::int32_t ToHoldLength(std::size_t attack, std::size_t hold) noexcept {
   constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
@@ -187,20 +192,23 @@ void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
   for (std::size_t j = 0; j < frames; ++j) {
     const double x = values[j];
     double level;
-    if (x > held) {
+    if (x > held * kSamePeak) {
       counter = length;
       next = 0.0;
       held = x;
       level = x;
     } else if (counter != 0) {
+      // The same peak again (or a lower one) holds on; the held level is never below it.
       --counter;
       next = x > next ? x : next;
+      held = x > held ? x : held;
       level = held;
     } else {
-      // The hold ends with this frame: the largest ratio met meanwhile is held next.
+      // The hold ends with this frame: the largest ratio met meanwhile is held next, held afresh from this
+      // frame only when this frame is a new peak.
       level = x > next ? x : next;
       held = level;
-      if (x > next) {
+      if (x > next * kSamePeak) {
         next = 0.0;
         counter = length;
       } else {

@@ -72,6 +72,9 @@ public:
   Detector detector;
 };
 
+// Peaks closer than this factor are one peak to the hold.
+constexpr double kSamePeak = 1.0 + 1e-9;
+
 // Brute-force model for a fixed attack and hold: the aligned input is the input lookahead - attack frames
 // earlier; peak ratio, hold and release frame by frame; each smoothing stage is the plain mean of its last
 // `window` inputs (zeros before the start). Threshold and release messages take effect at their frames.
@@ -107,7 +110,7 @@ std::vector<double> ReferenceReduction(const Signal& input, std::size_t minAttac
       }
     }
     double level;
-    if (x > held) {
+    if (x > held * kSamePeak) {
       counter = holdLength;
       next = 0.0;
       held = x;
@@ -116,10 +119,10 @@ std::vector<double> ReferenceReduction(const Signal& input, std::size_t minAttac
       const long c = counter--;
       if (c != 0) {
         next = std::max(next, x);
-        level = held;
+        level = held = std::max(held, x);
       } else {
         level = held = std::max(next, x);
-        if (x > next) {
+        if (x > next * kSamePeak) {
           next = 0.0;
           counter = holdLength;
         } else {
@@ -310,6 +313,37 @@ TEST(Detector, SinglePeakIsHeldAndSmoothedOnTime) {
     }
     EXPECT_NEAR(r.back(), 1.0, 1e-6);
   }
+}
+
+// Later peaks that differ from the held one in their last bits only (as the resampler's kernels leave
+// repeating peaks) hold exactly like equal ones, both while the hold lasts and on the frame it ends. A peak
+// clearly above it starts a new hold.
+TEST(Detector, PeaksEqualButForRoundingHoldAlike) {
+  constexpr std::size_t kPeak = 300;
+  constexpr std::size_t kHoldEnd = kPeak + 51; // attack 30 + hold 20 frames after the peak's
+  const auto run = [](double during, double atEnd) {
+    Signal input = test::Silence(1, 1500);
+    input[0][kPeak] = 2.0;
+    input[0][kPeak + 10] = 2.0 * during;
+    input[0][kHoldEnd] = 2.0 * atEnd;
+    DetectorRig rig(30, 90, 20, 1, 256);
+    return rig.Run(input, 64, {}).reduction;
+  };
+  const auto largest = [](const std::vector<double>& a, const std::vector<double>& b) {
+    double d = 0.0;
+    for (std::size_t j = 0; j < a.size(); ++j) {
+      d = std::max(d, std::abs(a[j] - b[j]));
+    }
+    return d;
+  };
+  const std::vector<double> exact = run(1.0, 1.0);
+  const double above = std::nextafter(std::nextafter(1.0, 2.0), 2.0);
+  const double below = std::nextafter(std::nextafter(1.0, 0.0), 0.0);
+  const std::pair<double, double> rounded[] = {{above, 1.0}, {below, 1.0}, {1.0, above}, {1.0, below}};
+  for (const auto& [during, atEnd] : rounded) {
+    EXPECT_LE(largest(run(during, atEnd), exact), 1e-12) << during - 1.0 << " during, " << atEnd - 1.0 << " at the end";
+  }
+  EXPECT_GT(largest(run(1.0 + 1e-6, 1.0), exact), 0.1);
 }
 
 // An attack outside the attack range acts as the nearest end of the range.

@@ -1,5 +1,5 @@
-// The plug-in's output for one loud stereo signal, driven and saturated: the same whatever the host's block
-// size and whichever resampler kernel runs, and the same as this signal has always given. VST3 only: the
+// The plug-in's output for loud stereo signals: the same whatever the host's block size and whichever
+// resampler kernel runs, and for one of them, driven and saturated, the same as it has always given. VST3 only: the
 // values were recorded with its double-precision parameter changes (VST2 sends them in single precision).
 #include <algorithm>
 #include <array>
@@ -33,14 +33,38 @@ StereoSignal LoudSignal(double rate) {
   return signal;
 }
 
-StereoSignal Render(double rate, int block) {
+// Mastering-level material at the default threshold: tone bursts 6 and 12 dB over full scale, then square
+// waves 11 dB over it. Their peaks repeat, equal but for rounding, and the bursts end within a hold.
+StereoSignal RepeatingPeaks(double rate) {
+  const auto frames = static_cast<std::size_t>(0.3 * rate);
+  const auto burst = static_cast<std::size_t>(0.05 * rate);
+  StereoSignal signal{std::vector<double>(frames), std::vector<double>(frames)};
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    if (i < frames / 2) {
+      const bool on = (i / burst) % 2 == 0;
+      signal.left[i] = (on ? 2.0 : 0.05) * std::sin(2.0 * std::numbers::pi * 1000.0 * t);
+      signal.right[i] = (on ? 4.0 : 0.05) * std::sin(2.0 * std::numbers::pi * 440.0 * t);
+    } else {
+      signal.left[i] = std::fmod(t * 100.0, 1.0) < 0.5 ? 3.5 : -3.5;
+      signal.right[i] = std::fmod(t * 441.0, 1.0) < 0.5 ? 3.5 : -3.5;
+    }
+  }
+  return signal;
+}
+
+StereoSignal Render(double rate, int block, const StereoSignal& input, bool saturated) {
   OrvaneTestHost host(rate, block);
-  host.QueueParam(kParamSaturate, 1.0);
-  host.QueueParam(kParamDrive, 6.0);
-  StereoSignal output = host.Run(LoudSignal(rate));
+  if (saturated) {
+    host.QueueParam(kParamSaturate, 1.0);
+    host.QueueParam(kParamDrive, 6.0);
+  }
+  StereoSignal output = host.Run(input);
   EXPECT_EQ(host.AudioThreadAllocations(), 0u);
   return output;
 }
+
+StereoSignal Render(double rate, int block) { return Render(rate, block, LoudSignal(rate), true); }
 
 double LargestDifference(const StereoSignal& a, const StereoSignal& b) {
   double largest = 0.0;
@@ -121,6 +145,31 @@ TEST_P(OrvaneOutput, SameForEveryBlockSizeAndKernel) {
 INSTANTIATE_TEST_SUITE_P(EveryRate, OrvaneOutput, ::testing::ValuesIn(kRates),
                          [](const ::testing::TestParamInfo<RateCase>& info) {
                            return std::to_string(static_cast<int>(info.param.rate));
+                         });
+
+// Peaks that repeat exactly differ between kernels in their last bits only: the limiter must hold them alike.
+class OrvaneRepeatingPeaks : public ::testing::TestWithParam<double> {};
+
+TEST_P(OrvaneRepeatingPeaks, SameForEveryBlockSizeAndKernel) {
+  const double rate = GetParam();
+  const StereoSignal input = RepeatingPeaks(rate);
+  StereoSignal reference;
+  {
+    const orvane::test::ScopedSimdLevel level(r8b::SimdLevel::kBaseline);
+    reference = Render(rate, 512, input, false);
+  }
+  for (const r8b::SimdLevel kernel : orvane::test::KernelsHere()) {
+    const orvane::test::ScopedSimdLevel level(kernel);
+    for (const int block : {1, 100, 512, 4096}) {
+      EXPECT_LE(LargestDifference(Render(rate, block, input, false), reference), kTolerance)
+          << r8b::SimdLevelName(kernel) << ", blocks of " << block;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoudRates, OrvaneRepeatingPeaks, ::testing::Values(32000.0, 44100.0, 48000.0, 96000.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return std::to_string(static_cast<int>(info.param));
                          });
 
 } // namespace
