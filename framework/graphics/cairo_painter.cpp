@@ -8,6 +8,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -137,6 +139,72 @@ void PaintStroke(cairo_t* context, const Path& path, const Pattern& pattern, flo
   cairo_stroke(context);
 }
 
+// Cairo's image compositor puts every glyph at a whole device pixel, which spaces small text unevenly
+// ("thre shold"). The text is drawn kSubpixels times wider into a coverage mask, where a whole pixel is a
+// fraction of a target pixel, and the mask is shrunk back onto the target with a box filter: every glyph
+// lands within 1 / kSubpixels of a pixel of its true position, at every scale.
+constexpr int kSubpixels = 4;
+
+void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, const cairo_matrix_t& userToDevice,
+                         const cairo_font_options_t* options) {
+  cairo_text_extents_t ink{};
+  cairo_text_extents(context, run.text.c_str(), &ink);
+  if (!(ink.width > 0.0) || !(ink.height > 0.0))
+    return;
+  double left = run.originX + ink.x_bearing;
+  double top = run.baselineY + ink.y_bearing;
+  double right = left + ink.width;
+  double bottom = top + ink.height;
+  cairo_matrix_transform_point(&userToDevice, &left, &top);
+  cairo_matrix_transform_point(&userToDevice, &right, &bottom);
+  // One spare pixel on every side for the antialiasing; the mask's device edges are whole pixels.
+  const double x0 = std::floor(std::min(left, right)) - 1.0;
+  const double y0 = std::floor(std::min(top, bottom)) - 1.0;
+  const int width = static_cast<int>(std::ceil(std::max(left, right)) - x0) + 1;
+  const int height = static_cast<int>(std::ceil(std::max(top, bottom)) - y0) + 1;
+
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width * kSubpixels, height);
+  cairo_matrix_t deviceToMask;
+  cairo_matrix_init(&deviceToMask, kSubpixels, 0.0, 0.0, 1.0, -x0 * kSubpixels, -y0);
+  cairo_matrix_t userToMask;
+  cairo_matrix_multiply(&userToMask, &userToDevice, &deviceToMask);
+  cairo_t* drawing = cairo_create(mask);
+  cairo_set_matrix(drawing, &userToMask);
+  cairo_set_font_face(drawing, run.font->CairoFace());
+  cairo_set_font_size(drawing, run.size);
+  cairo_set_font_options(drawing, options);
+  cairo_move_to(drawing, run.originX, run.baselineY);
+  cairo_show_text(drawing, run.text.c_str());
+  cairo_destroy(drawing);
+  cairo_surface_flush(mask);
+
+  // Each target pixel covers kSubpixels mask pixels side by side: their mean is its coverage.
+  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS && cairo_surface_status(coverage) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* from = cairo_image_surface_get_data(mask);
+    unsigned char* to = cairo_image_surface_get_data(coverage);
+    const int fromStride = cairo_image_surface_get_stride(mask);
+    const int toStride = cairo_image_surface_get_stride(coverage);
+    for (int y = 0; y < height; ++y) {
+      const unsigned char* in = from + static_cast<std::ptrdiff_t>(y) * fromStride;
+      unsigned char* out = to + static_cast<std::ptrdiff_t>(y) * toStride;
+      for (int x = 0; x < width; ++x, in += kSubpixels) {
+        int sum = kSubpixels / 2;
+        for (int i = 0; i < kSubpixels; ++i)
+          sum += in[i];
+        out[x] = static_cast<unsigned char>(sum / kSubpixels);
+      }
+    }
+    cairo_surface_mark_dirty(coverage);
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    cairo_mask_surface(context, coverage, x0, y0);
+    cairo_restore(context);
+  }
+  cairo_surface_destroy(coverage);
+  cairo_surface_destroy(mask);
+}
+
 } // namespace
 
 void CairoFill(cairo_t* context, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity,
@@ -187,11 +255,19 @@ void CairoText(cairo_t* context, const TextRun& run, float opacity) {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_set_font_options(context, options);
-  cairo_font_options_destroy(options);
   SetSource(context, Pattern(run.color), opacity);
-  cairo_move_to(context, run.originX, run.baselineY);
-  cairo_show_text(context, run.text.c_str());
-  cairo_new_path(context);
+  cairo_matrix_t userToDevice;
+  cairo_get_matrix(context, &userToDevice);
+  if (userToDevice.xy == 0.0 && userToDevice.yx == 0.0) {
+    ShowTextAtSubpixels(context, run, userToDevice, options);
+  } else {
+    // Turned text is rare: its outlines are filled where they lie.
+    cairo_move_to(context, run.originX, run.baselineY);
+    cairo_text_path(context, run.text.c_str());
+    cairo_fill(context);
+    cairo_new_path(context);
+  }
+  cairo_font_options_destroy(options);
   cairo_restore(context);
 }
 

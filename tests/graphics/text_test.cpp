@@ -155,6 +155,35 @@ TEST_F(TextTest, GlyphsStayInsideTheirBoxHorizontally) {
   EXPECT_NEAR(0.5 * (inkLeft + inkRight), 100.0, 2.0);
 }
 
+// Glyphs land at their true positions, not at whole pixels: moving the text by an eighth of a point moves
+// its ink by an eighth of a point, within the quarter pixel glyphs are placed to, at full size and below.
+// Rounded to whole pixels, the ink would jump by up to half a pixel.
+TEST_F(TextTest, TextMovesByFractionsOfAPixel) {
+  for (const float scale : {1.f, 0.8f, 0.75f}) {
+    SCOPED_TRACE(scale);
+    IGraphics image(nullptr, 120, 40);
+    image.Resize(120, 40, scale);
+    image.LoadFont("Test", std::span<const std::uint8_t>(fontBytes));
+    const TextStyle style(13.f, kColorBlack, "Test", HAlign::Near, VAlign::Middle);
+    const auto inkCentre = [&](float left) {
+      auto& target = static_cast<ImageTarget&>(image.GetTarget());
+      target.BeginFrame();
+      image.DrawText(style, "thre shold", Rect{left, 0.f, 120.f, 40.f});
+      target.EndFrame();
+      double weight = 0.0, moment = 0.0;
+      for (int y = 0; y < target.PixelHeight(); ++y)
+        for (int x = 0; x < target.PixelWidth(); ++x) {
+          weight += target.PixelAt(x, y).A;
+          moment += target.PixelAt(x, y).A * (x + 0.5);
+        }
+      return moment / weight / scale; // in points
+    };
+    const double start = inkCentre(10.f);
+    for (int eighths = 1; eighths <= 8; ++eighths)
+      EXPECT_NEAR(inkCentre(10.f + eighths / 8.f) - start, eighths / 8.0, 0.15 / scale) << eighths << "/8";
+  }
+}
+
 TEST_F(TextTest, MissingFontFallsBackToALoadedOne) {
   Rect fallback, own;
   graphics.MeasureText(TextStyle(12.f, kColorBlack, "NoSuchFont"), "abc", fallback);
