@@ -42,7 +42,6 @@ constexpr std::array<char, FirstSize + SecondSize - 1> JoinText(const char (&fir
 inline constexpr auto kAboutTextCharacters = JoinText("Tessaro - Orvane v", kPluginVersionText);
 inline constexpr const char* kAboutText = kAboutTextCharacters.data();
 
-inline constexpr char kManualUrl[] = "https://www.example.com/orvane/manual";
 inline constexpr char kManualLinkText[] = "Read the manual...";
 
 // The style of every editor control whose class takes one (but the tab selector): the default theme, label

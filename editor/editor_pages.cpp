@@ -16,6 +16,7 @@
 #include "editor/editor_actions.h"
 #include "editor/editor_constants.h"
 #include "editor/editor_drawing.h"
+#include "editor/manual_address.h"
 #include "editor/orvane_editor.h"
 #include "plugin/orvane.h"
 
@@ -154,7 +155,7 @@ void AttachAboutPage(IGraphics& graphics, const LayoutFrame& frame, const iplug:
   link.R += 4.f;
   AttachToPage(graphics, page,
                std::make_unique<control::IURLControl>(link, kManualLinkText, control::kLabelText, MakeDefaultStyle(),
-                                                      kManualUrl));
+                                                      ManualAddressFor(ThisModulePath()).c_str()));
 }
 
 } // namespace tes

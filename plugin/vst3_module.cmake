@@ -11,8 +11,17 @@ set_target_properties(Orvane_vst3 PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${ORVANE_VST3_BUNDLE}/Contents/x86_64-linux
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map)
 orvane_warnings(Orvane_vst3)
-# The bundle carries no resources yet. `cmake --install build` copies it to ~/.vst3; a prefix given at
-# configure or install time (--prefix) puts it in <prefix>/lib/vst3, where system hosts look.
+# The user manual travels in the bundle's resources, where the editor's link finds it from the module's own
+# file.
+set(ORVANE_VST3_MANUAL ${ORVANE_VST3_BUNDLE}/Contents/Resources/manual.html)
+add_custom_command(OUTPUT ${ORVANE_VST3_MANUAL}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/docs/manual.html ${ORVANE_VST3_MANUAL}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual.html
+  COMMENT "Putting the manual into Orvane.vst3")
+add_custom_target(orvane_vst3_manual ALL DEPENDS ${ORVANE_VST3_MANUAL})
+add_dependencies(Orvane_vst3 orvane_vst3_manual)
+# `cmake --install build` copies the bundle to ~/.vst3; a prefix given at configure or install time
+# (--prefix) puts it in <prefix>/lib/vst3, where system hosts look.
 install(CODE "
   if(CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\" AND \"${CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT}\")
     set(orvane_vst3_dir \"\$ENV{HOME}/.vst3\")

@@ -10,6 +10,7 @@ orvane_add_gtest(NAME editor_tests LABEL editor
     ${CMAKE_CURRENT_LIST_DIR}/menu_choices_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_changes_while_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/failed_opening_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/manual_address_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/threads_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/png_comparison.cpp

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/popup_control.h"
 #include "controls/text_multi_switch_control.h"
+#include "controls/url_control.h"
 #include "editor/control_tags.h"
 #include "editor/editor_constants.h"
 #include "framework/graphics/drawn_menu.h"
@@ -67,6 +71,8 @@ struct ExpectedShow {
   Click settingsTab;
   Click themeMenu;
   Click darkThemeItem;
+  Click aboutTab;
+  Click manualLink; // on the About page
   int headerPixelRows = 0;
 };
 
@@ -89,6 +95,11 @@ ExpectedShow RenderExpected() {
   const auto& tabs = *editor.Find<control::TextMultiSwitchControl<3>>(kTagTabSelector);
   const auto settings = std::find(kTabNames.begin(), kTabNames.end(), "Settings") - kTabNames.begin();
   expected.settingsTab = CentreOf(tabs.GetSegments()[static_cast<std::size_t>(settings)], scale);
+  const auto about = std::find(kTabNames.begin(), kTabNames.end(), "About") - kTabNames.begin();
+  expected.aboutTab = CentreOf(tabs.GetSegments()[static_cast<std::size_t>(about)], scale);
+  for (int i = 0; i < graphics.NControls(); ++i)
+    if (auto* link = dynamic_cast<control::IURLControl*>(graphics.GetControl(i)))
+      expected.manualLink = CentreOf(link->GetRECT(), scale);
   clickAt(expected.settingsTab);
   editor.RunFor(kFramesAfterClicksMs);
   expected.settingsPage = PictureOf(graphics);
@@ -125,11 +136,19 @@ protected:
   }
 
   // What orvane-host show's window shows after `clicks` and the frames after them; with a defaults folder
-  // of its own, so that no stored default changes the editor.
-  Picture Show(const std::vector<Click>& clicks) {
+  // of its own, so that no stored default changes the editor, and an xdg-open of its own that notes the
+  // addresses it is given in `OpenedFile()`.
+  Picture Show(const std::vector<Click>& clicks, const std::string& plugin = {}) {
     const fs::path shot = dir / "shown.png";
-    std::string command = "XDG_CONFIG_HOME=" + orvane::test::Quote((dir / "config").string()) + " " +
-                          orvane::test::Quote(ORVANE_HOST_EXECUTABLE) + " show " + orvane::test::Quote(GetParam());
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> "
+                                    << orvane::test::Quote(OpenedFile().string()) << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string command = "PATH=" + orvane::test::Quote(bin.string()) +
+                          ":\"$PATH\" XDG_CONFIG_HOME=" + orvane::test::Quote((dir / "config").string()) + " " +
+                          orvane::test::Quote(ORVANE_HOST_EXECUTABLE) + " show " +
+                          orvane::test::Quote(plugin.empty() ? std::string(GetParam()) : plugin);
     for (const Click& click : clicks)
       command += " --click " + std::to_string(click.x) + "," + std::to_string(click.y);
     command +=
@@ -139,9 +158,48 @@ protected:
     return ReadPng(shot);
   }
 
+  fs::path OpenedFile() const { return dir / "opened.txt"; }
+
+  // The addresses the link handed to xdg-open, one a line; waits a little for an opener still starting.
+  std::string Opened() const {
+    for (int tries = 0; tries < 50 && !fs::exists(OpenedFile()); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return orvane::test::ReadText(OpenedFile());
+  }
+
   fs::path dir;
   ExpectedShow expected;
 };
+
+// The About page's link opens the manual the module ships, found from the module's own file: inside the
+// VST3 bundle, beside the VST2 plug-in.
+TEST_P(RealModuleShowTest, TheManualLinkOpensTheShippedManual) {
+  Show({expected.aboutTab, expected.manualLink});
+  const bool vst3 = fs::is_directory(GetParam());
+  const fs::path manual = vst3 ? fs::path(GetParam()) / "Contents" / "Resources" / "manual.html"
+                               : fs::path(GetParam()).parent_path() / "Orvane-manual.html";
+  ASSERT_TRUE(fs::is_regular_file(manual)) << manual;
+  EXPECT_EQ(Opened(), "file://" + fs::absolute(manual).lexically_normal().string() + "\n");
+  EXPECT_NE(orvane::test::ReadText(manual).find("<title>Orvane"), std::string::npos);
+}
+
+// A copy of the module without its manual: the link starts nothing, and the editor goes on working.
+TEST_P(RealModuleShowTest, WithoutItsManualTheLinkOpensNothing) {
+  const fs::path copy = dir / "copy";
+  fs::path plugin;
+  if (fs::is_directory(GetParam())) {
+    plugin = copy / "Orvane.vst3";
+    fs::create_directories(plugin / "Contents");
+    fs::copy(fs::path(GetParam()) / "Contents" / "x86_64-linux", plugin / "Contents" / "x86_64-linux");
+  } else {
+    fs::create_directories(copy);
+    plugin = copy / "Orvane.so";
+    fs::copy_file(GetParam(), plugin);
+  }
+  const Picture shown = Show({expected.aboutTab, expected.manualLink, expected.settingsTab}, plugin.string());
+  EXPECT_EQ(Differing(shown, expected.settingsPage), 0);
+  EXPECT_FALSE(fs::exists(OpenedFile()));
+}
 
 TEST_P(RealModuleShowTest, TheSettingsTabShowsAsTheEditorDrawsItOffScreen) {
   const Picture shown = Show({expected.settingsTab});
