@@ -109,6 +109,8 @@ const std::array<double, 255>& ChannelBoundaries() noexcept {
       const double v = (static_cast<double>(i) + 0.5) / 255.0;
       values[i] = v <= 0.04045 ? 100.0 * v / 12.92 : 100.0 * std::pow((v + 0.055) / 1.055, 2.4);
     }
+    // Entry 0 of the reference table is v / 12.92 x 100, one ulp above 100 x v / 12.92 as computed above.
+    values[0] = 0.015176349177441876;
     return values;
   }();
   return boundaries;

@@ -49,9 +49,10 @@ TEST(SrgbTransfer, ChannelEncodingRoundsAndClamps) {
 
 TEST(SrgbTransfer, ChannelBoundariesLieBetweenCodes) {
   const auto& boundaries = ChannelBoundaries();
-  EXPECT_NEAR(boundaries[0], 0.015176349177441876, 1e-15);
-  EXPECT_NEAR(boundaries[1], 0.045529047532325624, 1e-15);
-  EXPECT_NEAR(boundaries[254], 99.55452497210776, 1e-12);
+  // Exact values: the gamut-edge search bisects on these planes.
+  EXPECT_EQ(boundaries[0], 0.015176349177441876);
+  EXPECT_EQ(boundaries[1], 0.045529047532325624);
+  EXPECT_EQ(boundaries[254], 99.55452497210776);
   for (int i = 0; i < 255; ++i) {
     EXPECT_GT(boundaries[i], ToLinearChannel(i));
     EXPECT_LT(boundaries[i], ToLinearChannel(i + 1));
