@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <string>
 
 #include "tools/host/host_error.h"
@@ -75,12 +76,17 @@ sf_count_t WriteTo(const void* bytes, sf_count_t count, void* user) {
 
 sf_count_t PositionIn(void* user) { return ::lseek(FileOf(user).FileDescriptor(), 0, SEEK_CUR); }
 
+// Values processed in double precision can be too small for a float's normal range; written as subnormals
+// they slow down every program that reads the file.
+bool IsSubnormalAsFloat(double sample) noexcept { return std::fpclassify(static_cast<float>(sample)) == FP_SUBNORMAL; }
+
 } // namespace
 
 void CheckAudioFileType(const std::filesystem::path& path) { ContainerFor(path); }
 
 AudioWriter::AudioWriter(const std::filesystem::path& path, int sampleRate, int channels, int sourceFormat)
-    : info_(OutputInfo(path, sampleRate, channels, sourceFormat)), file_(path) {
+    : info_(OutputInfo(path, sampleRate, channels, sourceFormat)),
+      writesFloats_((info_.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT), file_(path) {
   SF_VIRTUAL_IO io{FileLengthOf, SeekIn, ReadFrom, WriteTo, PositionIn};
   SF_INFO info = info_;
   sndfile_.reset(sf_open_virtual(&io, SFM_WRITE, &info, &file_));
@@ -98,8 +104,11 @@ AudioWriter::~AudioWriter() = default;
 void AudioWriter::Write(const double* const* channels, long long frames) {
   const auto channelCount = static_cast<std::size_t>(info_.channels);
   for (long long frame = 0; frame < frames; ++frame) {
-    for (std::size_t channel = 0; channel < channelCount; ++channel)
-      interleaved_[bufferedFrames_ * channelCount + channel] = channels[channel][frame];
+    for (std::size_t channel = 0; channel < channelCount; ++channel) {
+      const double sample = channels[channel][frame];
+      interleaved_[bufferedFrames_ * channelCount + channel] =
+          writesFloats_ && IsSubnormalAsFloat(sample) ? 0.0 : sample;
+    }
     if (++bufferedFrames_ == kChunkFrames)
       WriteBuffered();
   }

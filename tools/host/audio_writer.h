@@ -20,7 +20,8 @@ public:
   AudioWriter(const AudioWriter&) = delete;
   AudioWriter& operator=(const AudioWriter&) = delete;
 
-  // Appends `frames` frames from `channels` (one array per channel). Throws HostError when writing fails.
+  // Appends `frames` frames from `channels` (one array per channel); in 32-bit float files, samples a float
+  // holds only as a subnormal are written as 0. Throws HostError when writing fails.
   void Write(const double* const* channels, long long frames);
   // Writes what is buffered and the header, flushes and closes. Throws HostError.
   void Finish();
@@ -31,6 +32,7 @@ private:
   void WriteBuffered();
 
   SF_INFO info_;
+  bool writesFloats_; // 32-bit float encoding
   ReplacingFile file_;
   SndfileHandle sndfile_;
   std::vector<double> interleaved_; // frames waiting for the next libsndfile call
