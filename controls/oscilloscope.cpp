@@ -61,7 +61,10 @@ void Oscilloscope<N>::SetSampleRate(double sampleRate) {
 
 template <std::size_t N>
 void Oscilloscope<N>::Draw(IGraphics& /*g*/) {
-  buffer.PullFeed(view);
+  // Columns that arrived while the frame was already under way still change the picture: the frame must know.
+  if (buffer.PullFeed(view)) {
+    mDirty = true;
+  }
   for (const auto& [key, component] : components) {
     component->Prepare();
     component->Draw(*this, mRECT, view);

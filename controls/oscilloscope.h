@@ -17,8 +17,9 @@ namespace tes::control {
 // caption) in key order; it draws nothing itself and takes no mouse input.
 //
 // Everything runs on the UI thread; the plug-in's calls from the host's thread (the rate, the output range)
-// reach it through the editor's UI task queue. A visible scope is redrawn every frame; a hidden one is not
-// dirty, draws nothing and drains nothing, so its feed fills up and drops until it is shown again.
+// reach it through the editor's UI task queue. A visible scope is redrawn when its feed brought a new column (and
+// when marked dirty); a hidden one is not dirty, draws nothing and drains nothing, so its feed fills up and drops
+// until it is shown again.
 template <std::size_t N>
 class Oscilloscope : public ControlBase {
 public:
@@ -47,7 +48,8 @@ public:
   void Draw(IGraphics& g) override;
   // Hides the trace (the grid and caption stay) without dimming the scope.
   void SetDisabled(bool disabled) override;
-  bool IsDirty() override { return !IsHidden(); }
+  // Shown and with something new to show: a whole column in the feed, a refill, or a change marked dirty.
+  bool IsDirty() override { return !IsHidden() && (mDirty || buffer.HasNewColumns()); }
   void OnThemeChanged() override;
 
   const ScopeBuffer<N>& Buffer() const noexcept { return buffer; }

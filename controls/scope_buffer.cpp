@@ -58,7 +58,13 @@ std::uint64_t ScopeBuffer<N>::WindowColumns() const noexcept {
 }
 
 template <std::size_t N>
-void ScopeBuffer<N>::PullFeed(const ScopeView& view) {
+bool ScopeBuffer<N>::HasNewColumns() const noexcept {
+  const auto perColumn = static_cast<std::int64_t>(std::max<std::uint64_t>(samplesPerColumn.load(), 1));
+  return refillRequested.load() || feed->Pending() >= perColumn;
+}
+
+template <std::size_t N>
+bool ScopeBuffer<N>::PullFeed(const ScopeView& view) {
   const std::uint64_t perColumn = samplesPerColumn.load();
   const std::size_t taken = feed->Drain(columns + extraColumns.load(), perColumn);
   windowLead = feed->WindowSamples() % perColumn;
@@ -66,9 +72,10 @@ void ScopeBuffer<N>::PullFeed(const ScopeView& view) {
   const std::uint64_t offset = FindWindowOffset(view.channels);
 
   std::uint64_t count = std::min<std::uint64_t>(columns, newColumns);
+  bool refilled = false;
   if (triggerEnabled || refillRequested.load()) {
     count = columns;
-    refillRequested.exchange(false);
+    refilled = refillRequested.exchange(false);
   }
   // The shown columns end at column columns + offset of the window, or at its newest column when the feed holds
   // fewer (it shrank since SetTimeSpan laid the columns out).
@@ -85,6 +92,7 @@ void ScopeBuffer<N>::PullFeed(const ScopeView& view) {
       }
     }
   }
+  return newColumns > 0 || refilled;
 }
 
 template <std::size_t N>

@@ -52,7 +52,10 @@ public:
 
   // Per frame: drains the feed and appends the columns completed since the last frame (all of them after
   // SetTimeSpan or with the trigger on), of the channels' values or, with view.dbScale, their magnitudes.
-  void PullFeed(const ScopeView& view);
+  // True when it took a new column or recomputed them all.
+  bool PullFeed(const ScopeView& view);
+  // True when a pull now would change the columns: a refill is asked for, or a whole column waits in the feed.
+  bool HasNewColumns() const noexcept;
 
   // Where the shown columns start, in columns from the oldest column of the feed's window; never above
   // ExtraColumns(). `channels` are summed for the trigger search.

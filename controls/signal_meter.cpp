@@ -42,7 +42,7 @@ void SignalMeter<Channels>::OnInit() {
 }
 
 template <std::size_t Channels>
-void SignalMeter<Channels>::DrainFeed() noexcept {
+bool SignalMeter<Channels>::DrainFeed() noexcept {
   const std::size_t taken = feed->Drain(feed->HistorySize(), 1);
   // The window is the whole history: its last `taken` elements are the new ones (all of it when more arrived
   // than it holds).
@@ -55,11 +55,15 @@ void SignalMeter<Channels>::DrainFeed() noexcept {
     }
     ballistics.ProcessSample(sample);
   });
+  return taken > 0;
 }
 
 template <std::size_t Channels>
 void SignalMeter<Channels>::Draw(IGraphics& g) {
-  DrainFeed();
+  // Samples that arrived while the frame was already under way still change the picture: the frame must know.
+  if (DrainFeed()) {
+    mDirty = true;
+  }
   const Rect& w = widgetRect;
   const float height = w.H();
   const double floorDb = ballistics.FloorDb();

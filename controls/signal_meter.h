@@ -35,8 +35,9 @@ public:
 
   void OnInit() override;
   void Draw(IGraphics& g) override;
-  // A shown meter is drawn, and drains its feed, every frame.
-  bool IsDirty() override { return !IsHidden(); }
+  // A shown meter is drawn, and drains its feed, when samples wait in it (and when marked dirty): the ballistics
+  // move only with samples.
+  bool IsDirty() override { return !IsHidden() && (mDirty || feed->Pending() > 0); }
 
   const MeterBallistics<Channels>& Ballistics() const noexcept { return ballistics; }
   const Rect& BarRect(std::size_t c) const noexcept { return barRects[c]; }
@@ -44,8 +45,8 @@ public:
   const Rect& ReadoutRect(std::size_t c) const noexcept { return readoutRects[c]; }
 
 private:
-  // Runs the ballistics over the samples the feed takes in now.
-  void DrainFeed() noexcept;
+  // Runs the ballistics over the samples the feed takes in now; true when there were any.
+  bool DrainFeed() noexcept;
 
   StereoScopeFeed* feed;
   MeterBallistics<Channels> ballistics;

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libconcurrentqueue-dev nlohmann-json3-dev libboost-dev libboost-filesystem-dev libboost-system-dev
   libsndfile1-dev
-  libcairo2-dev librsvg2-dev libfreetype-dev libx11-dev
+  libcairo2-dev librsvg2-dev libfreetype-dev libx11-dev libxext-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth
   time

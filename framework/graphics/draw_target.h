@@ -2,6 +2,7 @@
 
 #include "framework/graphics/graphics_types.h"
 #include "framework/graphics/path.h"
+#include "framework/graphics/pixel_region.h"
 
 #include <string>
 
@@ -48,6 +49,14 @@ public:
   virtual void SetSize(int width, int height, float scale) = 0;
   virtual void BeginFrame() = 0;
   virtual void EndFrame() = 0;
+  // True when the picture stays between frames, so that a frame may repaint only parts of it.
+  virtual bool KeepsPicture() const noexcept { return false; }
+  // A frame that repaints only `areas` (device pixels): drawing reaches nothing outside them, and the rest
+  // of the picture stays as it was. Ends with EndFrame. Only called when KeepsPicture().
+  virtual void BeginFrameIn(const PixelRegion& areas) {
+    static_cast<void>(areas);
+    BeginFrame();
+  }
 
   virtual void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) = 0;
   virtual void Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness,

@@ -140,6 +140,13 @@ void EditorWindow::Present() {
     mWindow->Present(target->Image().Surface());
 }
 
+void EditorWindow::Present(const std::vector<PixelRect>& areas) {
+  if (!mGraphics || !mWindow)
+    return;
+  if (const auto* target = dynamic_cast<const WindowTarget*>(&mGraphics->GetTarget()))
+    mWindow->Present(target->Image().Surface(), areas);
+}
+
 void EditorWindow::HandleEvents() {
   if (!mConnection || mConnection->Lost())
     return;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "framework/graphics/pixel_region.h"
 #include "framework/graphics/xdg_url_opener.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef union _XEvent XEvent;
 
@@ -65,7 +67,9 @@ public:
 
   // Called by the graphics' target and hooks.
   void TargetResized(int pixelWidth, int pixelHeight);
+  // The whole picture, or the areas a frame painted (device pixels).
   void Present();
+  void Present(const std::vector<PixelRect>& areas);
   void GraphicsClosing() noexcept;
 
 private:

@@ -146,11 +146,16 @@ public:
                const char* errorMessage = nullptr);
 
   // --- Frames ---
-  // Start-of-frame tasks of the delegate, every control's animation (hidden ones too), then a whole-window
-  // redraw when any control or the overlay is dirty. True when it drew.
+  // Start-of-frame tasks of the delegate, every control's animation (hidden ones too), then a redraw when
+  // any control or the overlay is dirty. True when it drew. On a target that keeps its picture only the
+  // changed areas are painted again: those of the dirty controls and of controls hidden since they were
+  // drawn, old and new, with every control that lies under or over them; the picture is the one a whole
+  // redraw gives.
   bool Frame();
   // Draws every visible control now, in list order, then the overlay.
   void Draw();
+  // The device pixels the last frame painted (the whole window after a whole redraw).
+  const PixelRegion& LastPaintedRegion() const noexcept { return mPainted; }
   void SetAllControlsDirty();
 
   // --- Input from the window, in device pixels ---
@@ -173,6 +178,17 @@ private:
   void RunAttachHooks(IControl& control);
   void DrawShape(DrawOp op, const Path& path, const Color& color, const Blend* blend, float thickness);
   void RunAnimations();
+  // Paints the changed areas only; false when nothing changed.
+  bool DrawChanges();
+  // The areas where changed controls (and the overlay) painted and will paint; false when none.
+  bool CollectChanges(PixelRegion& region);
+  // One control's drawing, noting where it painted (device pixels).
+  PixelRect DrawControl(IControl& control);
+  PixelRect PaintOverlay();
+  // Where drawing calls may paint: `bounds` (points) widened by `reach` points and antialiasing.
+  void NoteInk(const Rect& bounds, float reach) noexcept;
+  PixelRect ToPixels(const Rect& bounds) const noexcept;
+  PixelRect WindowPixels() const noexcept;
   void BeginGesture(const IControl& control);
   void EndGesture();
   void FinishTextEntry(std::optional<std::string> text);
@@ -205,6 +221,14 @@ private:
   float mLastMouseX = 0.f;
   float mLastMouseY = 0.f;
   bool mForceRedraw = true;
+
+  // Where each control (by list index) and the overlay painted in the frames so far, device pixels.
+  std::vector<PixelRect> mInkOf;
+  PixelRect mOverlayInk;
+  std::vector<char> mChanged; // by list index, during a frame
+  Rect mInk;                  // points, of the drawing calls since it was last reset
+  bool mInkNoted = false;
+  PixelRegion mPainted;
 
   IControl* mTextEntryControl = nullptr;
   int mTextEntryValIdx = 0;

@@ -5,10 +5,31 @@
 #include "framework/graphics/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace iplug::igraphics {
+namespace {
+
+// How far past its path a stroke may paint, in points: half its width, times the miter limit where corners
+// are mitred (a miter reaches at most that far), and square caps reach out by half the width diagonally.
+float StrokeReach(float thickness, const StrokeOptions& options) noexcept {
+  const float half = std::abs(thickness) * 0.5f;
+  const float miter = options.mJoinOption == LineJoin::Miter ? std::max(options.mMiterLimit, 1.f) : 1.f;
+  return half * std::max(miter, 1.5f);
+}
+
+} // namespace
+
+void IGraphics::NoteInk(const Rect& bounds, float reach) noexcept {
+  const Rect widened{bounds.L - reach, bounds.T - reach, bounds.R + reach, bounds.B + reach};
+  mInk = mInkNoted ? Rect{std::min(mInk.L, widened.L), std::min(mInk.T, widened.T), std::max(mInk.R, widened.R),
+                          std::max(mInk.B, widened.B)}
+                   : widened;
+  mInkNoted = true;
+}
 
 void IGraphics::DrawShape(DrawOp op, const Path& path, const Color& color, const Blend* blend, float thickness) {
+  NoteInk(path.Bounds(), StrokeReach(thickness, StrokeOptions{}));
   mTarget->Stroke(op, path, Pattern(color), thickness, StrokeOptions{}, BlendWeight(blend));
 }
 
@@ -36,6 +57,7 @@ void IGraphics::DrawRoundRect(const Color& color, const Rect& bounds, float corn
 void IGraphics::FillRect(const Color& color, const Rect& bounds, const Blend* blend) {
   Path path;
   path.AddRect(bounds);
+  NoteInk(path.Bounds(), 0.f);
   mTarget->Fill(DrawOp::FillRect, path, Pattern(color), FillOptions{}, BlendWeight(blend));
 }
 
@@ -49,14 +71,18 @@ void IGraphics::DrawHorizontalLine(const Color& color, const Rect& bounds, float
 }
 
 void IGraphics::PathFill(const Pattern& pattern, const FillOptions& options, const Blend* blend) {
+  if (!mPath.IsEmpty())
+    NoteInk(mPath.Bounds(), 0.f);
   mTarget->Fill(DrawOp::PathFill, mPath, pattern, options, BlendWeight(blend));
   if (!options.mPreserve)
     mPath.Clear();
 }
 
 void IGraphics::PathStroke(const Pattern& pattern, float thickness, const StrokeOptions& options, const Blend* blend) {
-  if (!mPath.IsEmpty())
+  if (!mPath.IsEmpty()) {
+    NoteInk(mPath.Bounds(), StrokeReach(thickness, options));
     mTarget->Stroke(DrawOp::PathStroke, mPath, pattern, thickness, options, BlendWeight(blend));
+  }
   if (!options.mPreserve)
     mPath.Clear();
 }
@@ -78,8 +104,10 @@ SvgImage IGraphics::LoadSVG(const std::string& fileName, const char*, float dpi)
 }
 
 void IGraphics::DrawSVG(const SvgImage& svg, const Rect& bounds, const Blend* blend) {
-  if (svg.IsValid())
+  if (svg.IsValid()) {
+    NoteInk(bounds, 1.f);
     mTarget->Svg(svg, bounds, BlendWeight(blend));
+  }
 }
 
 const FontFace* IGraphics::FontFor(const TextStyle& style) const { return mFonts.Find(style.mFont); }
@@ -114,6 +142,10 @@ void IGraphics::DrawText(const TextStyle& style, const char* text, const Rect& b
   run.box = AlignTextBox(style, width, bounds);
   run.originX = run.box.L;
   run.baselineY = run.box.T + static_cast<float>(style.mSize * (run.font ? run.font->BaselineFraction() : 0.8));
+  // Glyphs may reach past their box (bearings, accents, descenders); turned text anywhere in the circle
+  // through its corners.
+  const float turnedReach = run.angle != 0.f ? 0.5f * std::hypot(run.box.W(), run.box.H()) : 0.f;
+  NoteInk(run.box, std::abs(style.mSize) * 0.5f + 2.f + turnedReach);
   mTarget->Text(run, BlendWeight(blend));
 }
 

@@ -44,6 +44,7 @@ void ImageTarget::SetSize(int width, int height, float scale) {
 }
 
 void ImageTarget::BeginFrame() {
+  cairo_reset_clip(mContext);
   cairo_identity_matrix(mContext);
   cairo_save(mContext);
   cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
@@ -52,7 +53,24 @@ void ImageTarget::BeginFrame() {
   cairo_scale(mContext, mScale, mScale);
 }
 
-void ImageTarget::EndFrame() { cairo_surface_flush(mSurface); }
+void ImageTarget::BeginFrameIn(const PixelRegion& areas) {
+  cairo_reset_clip(mContext);
+  cairo_identity_matrix(mContext);
+  // Whole pixels only: an aligned clip lets every pixel inside come out as an unclipped frame paints it.
+  for (const PixelRect& area : areas.Rects())
+    cairo_rectangle(mContext, area.x, area.y, area.w, area.h);
+  cairo_clip(mContext);
+  cairo_save(mContext);
+  cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(mContext);
+  cairo_restore(mContext);
+  cairo_scale(mContext, mScale, mScale);
+}
+
+void ImageTarget::EndFrame() {
+  cairo_reset_clip(mContext);
+  cairo_surface_flush(mSurface);
+}
 
 void ImageTarget::Fill(DrawOp, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) {
   CairoFill(mContext, path, pattern, options, opacity, &mShapes);

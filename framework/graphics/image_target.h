@@ -22,6 +22,8 @@ public:
   void SetSize(int width, int height, float scale) override;
   void BeginFrame() override;
   void EndFrame() override;
+  bool KeepsPicture() const noexcept override { return true; }
+  void BeginFrameIn(const PixelRegion& areas) override;
   void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) override;
   void Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness, const StrokeOptions& options,
               float opacity) override;

@@ -9,9 +9,20 @@ void WindowTarget::SetSize(int width, int height, float scale) {
   mOwner.TargetResized(mImage.PixelWidth(), mImage.PixelHeight());
 }
 
+void WindowTarget::BeginFrame() {
+  mImage.BeginFrame();
+  mPainted.Clear();
+  mPainted.Add({0, 0, mImage.PixelWidth(), mImage.PixelHeight()});
+}
+
+void WindowTarget::BeginFrameIn(const PixelRegion& areas) {
+  mImage.BeginFrameIn(areas);
+  mPainted = areas;
+}
+
 void WindowTarget::EndFrame() {
   mImage.EndFrame();
-  mOwner.Present();
+  mOwner.Present(mPainted.Rects());
 }
 
 } // namespace iplug::igraphics

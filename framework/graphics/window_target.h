@@ -6,9 +6,9 @@ namespace iplug::igraphics {
 
 class EditorWindow;
 
-// What a graphics context draws into while its editor is in a window: an image of the window's size, shown
-// in the window at the end of every frame. The same drawing code as off-screen, so the window shows what an
-// off-screen render of the same state shows. UI thread.
+// What a graphics context draws into while its editor is in a window: an image of the window's size, of which
+// the parts a frame painted are shown in the window at its end. The same drawing code as off-screen, so the
+// window shows what an off-screen render of the same state shows. UI thread.
 class WindowTarget final : public DrawTarget {
 public:
   explicit WindowTarget(EditorWindow& owner) : mOwner(owner) {}
@@ -17,8 +17,10 @@ public:
   const ImageTarget& Image() const noexcept { return mImage; }
 
   void SetSize(int width, int height, float scale) override;
-  void BeginFrame() override { mImage.BeginFrame(); }
+  void BeginFrame() override;
   void EndFrame() override;
+  bool KeepsPicture() const noexcept override { return true; }
+  void BeginFrameIn(const PixelRegion& areas) override;
   void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) override {
     mImage.Fill(op, path, pattern, options, opacity);
   }
@@ -32,6 +34,7 @@ public:
 private:
   EditorWindow& mOwner;
   ImageTarget mImage;
+  PixelRegion mPainted; // of the frame under way
 };
 
 } // namespace iplug::igraphics

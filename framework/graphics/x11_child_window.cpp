@@ -1,6 +1,7 @@
 #include "framework/graphics/x11_child_window.h"
 
 #include "framework/graphics/x11_connection.h"
+#include "framework/graphics/x11_shared_image.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,6 +78,7 @@ X11ChildWindow::X11ChildWindow(X11Connection& connection, unsigned long parent, 
 }
 
 X11ChildWindow::~X11ChildWindow() {
+  mShared.reset();
   X11ErrorScope scope;
   Display* display = mConnection.Get();
   // Frees Xlib's own record too; on a connection that is gone it sends nothing and waits for nothing.
@@ -104,9 +106,14 @@ void X11ChildWindow::Resize(int width, int height) {
   XResizeWindow(mConnection.Get(), mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-// The pixels go to the server as a plain image: nothing of ours waits for the server's answer, so a server that
-// goes away cannot hold up the host's thread.
 void X11ChildWindow::Present(cairo_surface_t* image) {
+  if (image && cairo_surface_get_type(image) == CAIRO_SURFACE_TYPE_IMAGE)
+    Present(image, {PixelRect{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)}});
+}
+
+// Through shared memory where the server reads ours and the segment is free, else as plain images of the
+// areas. Nothing waits for the server's answer, so a server that goes away cannot hold up the host's thread.
+void X11ChildWindow::Present(cairo_surface_t* image, const std::vector<PixelRect>& areas) {
   if (!image || !mMapped || mDestroyed || mConnection.Lost())
     return;
   if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -115,27 +122,46 @@ void X11ChildWindow::Present(cairo_surface_t* image) {
   cairo_surface_flush(image);
   const int imageWidth = cairo_image_surface_get_width(image);
   const int imageHeight = cairo_image_surface_get_height(image);
-  const int width = std::min(imageWidth, mWidth);
-  const int height = std::min(imageHeight, mHeight);
-  if (width <= 0 || height <= 0)
+  const PixelRect shown{0, 0, std::min(imageWidth, mWidth), std::min(imageHeight, mHeight)};
+  if (shown.IsEmpty() || areas.empty())
     return;
   X11ErrorScope scope;
   Display* display = mConnection.Get();
-  XImage* frame =
-      XCreateImage(display, static_cast<Visual*>(mVisual), static_cast<unsigned>(mDepth), ZPixmap, 0,
-                   reinterpret_cast<char*>(cairo_image_surface_get_data(image)), static_cast<unsigned>(imageWidth),
-                   static_cast<unsigned>(imageHeight), 32, cairo_image_surface_get_stride(image));
+  const auto* pixels = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  if (mShared && (mShared->Width() != imageWidth || mShared->Height() != imageHeight))
+    mShared.reset();
+  if (!mShared && !mSharedRefused) {
+    mShared = X11SharedImage::Create(mConnection, mVisual, mDepth, imageWidth, imageHeight);
+    mSharedRefused = !mShared;
+  }
+  std::vector<PixelRect> clipped;
+  clipped.reserve(areas.size());
+  for (const PixelRect& area : areas)
+    if (PixelRect rect = area.Clipped(shown); !rect.IsEmpty())
+      clipped.push_back(rect);
+  if (mShared && !mShared->Busy()) {
+    mShared->Put(mWindow, mContext, pixels, stride, clipped);
+    XFlush(display);
+    return;
+  }
+  XImage* frame = XCreateImage(display, static_cast<Visual*>(mVisual), static_cast<unsigned>(mDepth), ZPixmap, 0,
+                               reinterpret_cast<char*>(const_cast<unsigned char*>(pixels)),
+                               static_cast<unsigned>(imageWidth), static_cast<unsigned>(imageHeight), 32, stride);
   if (frame == nullptr)
     return;
   frame->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst; // Xlib swaps if need be
-  XPutImage(display, mWindow, static_cast<GC>(mContext), frame, 0, 0, 0, 0, static_cast<unsigned>(width),
-            static_cast<unsigned>(height));
+  for (const PixelRect& rect : clipped)
+    XPutImage(display, mWindow, static_cast<GC>(mContext), frame, rect.x, rect.y, rect.x, rect.y,
+              static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
   frame->data = nullptr; // Cairo's
   XDestroyImage(frame);
   XFlush(display);
 }
 
 bool X11ChildWindow::HandleEvent(const XEvent& event) {
+  if (mShared && mShared->HandleEvent(event))
+    return true;
   switch (event.type) {
   case ClientMessage:
     if (event.xclient.message_type != mEmbedAtom || event.xclient.format != 32)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/graphics/pixel_region.h"
 #include "framework/graphics/platform_services.h"
+
+#include <memory>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef union _XEvent XEvent;
@@ -8,6 +12,7 @@ typedef union _XEvent XEvent;
 namespace iplug::igraphics {
 
 class X11Connection;
+class X11SharedImage;
 
 // The editor's X11 window inside the host's window, as embedding hosts expect it: created directly in the
 // parent, announcing the embedding protocol (version 0, not mapped), mapped when the host says it embedded
@@ -30,8 +35,9 @@ public:
   bool Exists() const noexcept { return !mDestroyed; }
 
   void Resize(int width, int height);
-  // Paints the image (of the window's size, device pixels) into the window.
+  // Paints the image (of the window's size, device pixels) into the window: all of it, or only `areas`.
   void Present(cairo_surface_t* image);
+  void Present(cairo_surface_t* image, const std::vector<PixelRect>& areas);
   // Handles the window's own events (embedding, mapping, destruction); true when the event was one of them.
   bool HandleEvent(const XEvent& event);
   void MapUnlessEmbedded();
@@ -57,6 +63,8 @@ private:
   bool mMapped = false;
   bool mMapRequested = false;
   bool mDestroyed = false;
+  std::unique_ptr<X11SharedImage> mShared; // null: plain images
+  bool mSharedRefused = false;             // the server offers none: asked once
   MouseCursor mCursor = MouseCursor::Arrow;
   bool mCursorShown = true;
   unsigned long mArrowCursor = 0;

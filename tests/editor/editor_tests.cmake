@@ -12,6 +12,7 @@ orvane_add_gtest(NAME editor_tests LABEL editor
     ${CMAKE_CURRENT_LIST_DIR}/failed_opening_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/manual_address_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/threads_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/png_comparison.cpp
   LIBS orvane::plugin_vst3 PkgConfig::ORVANE_TEST_CAIRO)
