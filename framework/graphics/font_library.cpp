@@ -7,6 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace iplug::igraphics {
@@ -41,9 +44,39 @@ cairo_font_options_t* MeasuringOptions() {
   return options;
 }
 
+// Every face made by FontFace::Shared, for the life of the process: a face let go and made again would leave
+// its old copy in Cairo's caches.
+class SharedFaces {
+public:
+  std::shared_ptr<const FontFace> Get(std::span<const std::uint8_t> bytes) {
+    const std::size_t key =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::lock_guard lock(mMutex);
+    for (const auto& [faceKey, face] : mFaces)
+      if (faceKey == key && std::ranges::equal(face->Bytes(), bytes))
+        return face;
+    std::shared_ptr<const FontFace> face = FontFace::FromBytes(bytes);
+    if (face)
+      mFaces.emplace_back(key, face);
+    return face;
+  }
+
+private:
+  std::mutex mMutex;
+  std::vector<std::pair<std::size_t, std::shared_ptr<const FontFace>>> mFaces;
+};
+
 } // namespace
 
-FontFace::FontFace(cairo_font_face_t* face) : mFace(face) {
+std::shared_ptr<const FontFace> FontFace::Shared(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty())
+    return nullptr;
+  static SharedFaces faces;
+  return faces.Get(bytes);
+}
+
+FontFace::FontFace(cairo_font_face_t* face, std::span<const std::uint8_t> bytes) : mFace(face), mBytes(bytes) {
+  const std::lock_guard lock(mScaledFontsMutex);
   if (cairo_scaled_font_t* reference = ScaledFont(1000.0)) {
     cairo_font_extents_t extents{};
     cairo_scaled_font_extents(reference, &extents);
@@ -76,8 +109,9 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::span<const std::uint8_t> byte
     cairo_font_face_destroy(face);
     return nullptr;
   }
+  const std::span<const std::uint8_t> ownedBytes(state->bytes);
   static_cast<void>(state.release()); // owned by the Cairo face from here on
-  return std::unique_ptr<FontFace>(new FontFace(face));
+  return std::unique_ptr<FontFace>(new FontFace(face, ownedBytes));
 }
 
 std::unique_ptr<FontFace> FontFace::SystemSans() {
@@ -86,7 +120,7 @@ std::unique_ptr<FontFace> FontFace::SystemSans() {
     cairo_font_face_destroy(face);
     return nullptr;
   }
-  return std::unique_ptr<FontFace>(new FontFace(face));
+  return std::unique_ptr<FontFace>(new FontFace(face, {}));
 }
 
 cairo_scaled_font_t* FontFace::ScaledFont(double size) const {
@@ -115,10 +149,11 @@ cairo_scaled_font_t* FontFace::ScaledFont(double size) const {
 double FontFace::AdvanceWidth(std::string_view utf8, double size) const {
   if (utf8.empty() || !(size > 0.0))
     return 0.0;
+  const std::string text = ValidUtf8(utf8);
+  const std::lock_guard lock(mScaledFontsMutex);
   cairo_scaled_font_t* font = ScaledFont(size);
   if (!font)
     return 0.0;
-  const std::string text = ValidUtf8(utf8);
   cairo_text_extents_t extents{};
   cairo_scaled_font_text_extents(font, text.c_str(), &extents);
   return extents.x_advance;
@@ -128,7 +163,7 @@ FontLibrary::FontLibrary() = default;
 FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::Load(const std::string& id, std::span<const std::uint8_t> bytes) {
-  std::unique_ptr<FontFace> face = FontFace::FromBytes(bytes);
+  std::shared_ptr<const FontFace> face = FontFace::Shared(bytes);
   if (!face)
     return false;
   if (mFirstId.empty())

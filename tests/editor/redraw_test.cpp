@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -158,6 +160,25 @@ TEST(PartialRedraw, RepaintsOnlyTheChangedAreaAndNothingWhenNothingChanged) {
   editor.PlaySine(0.5, 40.0);
   EXPECT_TRUE(graphics.Frame());
   EXPECT_FALSE(graphics.Frame()); // the feeds are drained: nothing new until the next block
+}
+
+// Each opening of the editor used to load its fonts again, and the copies stayed in Cairo's caches: memory grew
+// with every opening. Now it stays level.
+TEST(EditorMemory, StaysLevelWhenTheEditorOpensAgainAndAgain) {
+  EditorFixture editor;
+  const auto openAndClose = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_TRUE(editor.Open());
+      editor.Frame();
+      editor.Close();
+    }
+  };
+  openAndClose(5); // caches that fill once
+  const auto before = static_cast<long long>(mallinfo2().uordblks);
+  openAndClose(40);
+  const auto after = static_cast<long long>(mallinfo2().uordblks);
+  constexpr long long kSlack = 2LL << 20; // a font alone is a fifth of that; 40 openings kept several MB
+  EXPECT_LT(after - before, kSlack) << "bytes in use grew from " << before << " to " << after;
 }
 
 } // namespace
