@@ -82,6 +82,46 @@ void EditorFrame(benchmark::State& state, int scaleIndex) {
   plugin.CloseEditor();
 }
 
+// A frame of the open editor when nothing changed (no signal, no input, no animation): it asks every control
+// whether it is dirty and finds none, so it paints no pixel and the window is sent nothing. Reports the frame's
+// time at scale 1.5, and fails when the frame drew anything.
+void BM_EditorIdleFrame(benchmark::State& state) {
+  tes::Orvane plugin;
+  if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
+    state.SkipWithError("the plug-in refused its set-up");
+    return;
+  }
+  plugin.Settings().scale_selection.exchange(5);
+  iplug::igraphics::ManualClock clock;
+  auto make = plugin.makeGraphicsFunc;
+  plugin.makeGraphicsFunc = [&] {
+    iplug::igraphics::IGraphics* graphics = make();
+    graphics->SetClock(&clock);
+    return graphics;
+  };
+  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
+  if (graphics == nullptr) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  // The opening frame and whatever settles after it.
+  for (int frame = 0; frame < 120; ++frame) {
+    clock.AdvanceMs(kFrameMs);
+    graphics->Frame();
+  }
+  long long drawn = 0;
+  for (auto _ : state) {
+    clock.AdvanceMs(kFrameMs);
+    drawn += graphics->Frame() ? 1 : 0;
+  }
+  state.counters["frames_drawn"] = static_cast<double>(drawn);
+  if (drawn > 0)
+    state.SkipWithError("an idle frame drew");
+  plugin.CloseEditor();
+}
+
+BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMicrosecond);
+
 const bool kRegistered = [] {
   for (const auto& [name, scaleIndex] : {std::pair{"BM_EditorFrame/1.0", 2}, std::pair{"BM_EditorFrame/1.5", 5}}) {
     // A copy for the lambda: not every compiler lets a lambda capture a structured binding.
