@@ -100,6 +100,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.screenshot = reader.ValueOf(argument);
     } else if (showing && argument == "--click") {
       options.clicks.push_back(ParseClick(reader.ValueOf(argument)));
+    } else if (showing && argument == "--play") {
+      options.play = reader.ValueOf(argument);
     } else if (argument.size() > 1 && argument[0] == '-') {
       throw HostError(std::string("unknown option \"").append(argument).append("\" for ").append(command));
     } else {
@@ -139,11 +141,13 @@ const char* UsageText() noexcept {
          "      understands. --state loads a saved state first, --save-state saves it afterwards.\n"
          "  orvane-host generate OUT [--seconds S] [--rate HZ]\n"
          "      writes a loud stereo test signal (peaks above full scale, 32-bit float)\n"
-         "  orvane-host show PATH [--frames N] [--screenshot FILE.png] [--click X,Y ...]\n"
+         "  orvane-host show PATH [--frames N] [--screenshot FILE.png] [--click X,Y ...] [--play FILE]\n"
          "      opens the plug-in's editor in a window of its own (X11; DISPLAY names the server) and\n"
          "      hosts it until the window is closed. Each --click presses and releases the left button\n"
          "      at X,Y (pixels of the window), in order, half a second apart; --frames quits N frames\n"
-         "      (60 a second) after them; --screenshot saves what the window shows at the end as PNG.\n";
+         "      (60 a second) after them; --screenshot saves what the window shows at the end as PNG.\n"
+         "      --play loops an audio file (mono or stereo) through the plug-in at its own pace on an\n"
+         "      audio thread while the editor is open; the output is discarded.\n";
 }
 
 } // namespace orvane::host

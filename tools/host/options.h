@@ -36,6 +36,8 @@ struct Options {
   int frames = 0;
   std::string screenshot;
   std::vector<ClickPoint> clicks;
+  // show: an audio file looped through the plug-in while the editor is open; empty: none
+  std::string play;
 };
 
 constexpr int kMaxShowFrames = 100000000;

@@ -12,6 +12,7 @@
 #include "tools/host/editor_host.h"
 #include "tools/host/host_error.h"
 #include "tools/host/interrupt.h"
+#include "tools/host/loop_player.h"
 #include "tools/host/plugin_instance.h"
 #include "tools/host/replacing_file.h"
 #include "tools/host/x11_host_window.h"
@@ -64,7 +65,7 @@ void WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_poin
 }
 
 // The host's loop: frames, the clicks between them, until the show ends.
-void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor) {
+void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor, const LoopPlayer* player) {
   const int clicks = static_cast<int>(options.clicks.size());
   const int clicksDone = clicks == 0 ? 0 : kFramesBeforeClicks + kFramesBetweenClicks * clicks;
   const long lastFrame = options.frames > 0 ? clicksDone + options.frames : -1;
@@ -73,6 +74,9 @@ void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor
   Clock::time_point next = Clock::now() + kFrameTime;
   for (;;) {
     InterruptCatcher::ThrowIfInterrupted();
+    if (player)
+      if (const std::string failure = player->Failure(); !failure.empty())
+        throw HostError("playing " + options.play + " stopped: " + failure);
     WaitAndDispatch(window, editor, next);
     if (!window.HandleEvents())
       return;
@@ -102,8 +106,12 @@ void RunShow(const Options& options) {
   if (!options.screenshot.empty())
     screenshot.emplace(options.screenshot);
   const BrokenPipesIgnored brokenPipes;
+  // Read before anything opens: a file that cannot be played opens no window.
+  std::optional<LoopAudio> loop;
+  if (!options.play.empty())
+    loop = LoadLoopAudio(options.play);
   const std::unique_ptr<PluginInstance> plugin = OpenPlugin(options.plugin);
-  plugin->Start(kSampleRate, kMaxBlock);
+  plugin->Start(loop ? static_cast<double>(loop->sampleRate) : kSampleRate, kMaxBlock);
   const std::unique_ptr<EditorHost> editor = MakeEditorHost(*plugin);
   EditorSize size = editor->Size();
   if (size.width <= 0 || size.height <= 0)
@@ -125,7 +133,12 @@ void RunShow(const Options& options) {
   }
   try {
     window.EmbedNotify(window.EditorWindow());
-    RunFrames(options, window, *editor);
+    {
+      std::optional<LoopPlayer> player;
+      if (loop)
+        player.emplace(*plugin, std::move(*loop), kMaxBlock);
+      RunFrames(options, window, *editor, player ? &*player : nullptr);
+    }
     if (screenshot && !window.Lost())
       window.WriteScreenshot(window.EditorWindow(), *screenshot);
   } catch (...) {
