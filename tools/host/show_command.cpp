@@ -57,7 +57,8 @@ void WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_poin
   std::vector<pollfd> fds{{window.Fd(), POLLIN, 0}};
   for (int fd : editor.Descriptors())
     fds.push_back({fd, POLLIN, 0});
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+  // Rounded up: a wait cut down to whole milliseconds would wake early and spin through the rest of a frame.
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
   poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait)));
   for (std::size_t i = 1; i < fds.size(); ++i)
     if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
