@@ -185,6 +185,7 @@ void EditorWindow::Frame() {
   X11ErrorScope scope;
   // Hosts that send no embedding message still get a visible window.
   mWindow->MapUnlessEmbedded();
+  mWindow->SendDeferred();
   mGraphics->Frame();
   FollowTextEntryFocus();
 }

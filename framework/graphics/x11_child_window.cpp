@@ -75,6 +75,7 @@ X11ChildWindow::X11ChildWindow(X11Connection& connection, unsigned long parent, 
     throw std::runtime_error("cannot create the editor window in the host's window");
   }
   mContext = XCreateGC(display, mWindow, 0, nullptr);
+  mSharedRefused = !X11SharedImage::Offered(connection);
 }
 
 X11ChildWindow::~X11ChildWindow() {
@@ -100,6 +101,9 @@ void X11ChildWindow::Resize(int width, int height) {
     return;
   mWidth = width;
   mHeight = height;
+  // A frame waiting for the server to read the last one was of an image of the old size, gone with it.
+  mDeferred.Clear();
+  mDeferredImage = nullptr;
   if (mDestroyed || mConnection.Lost())
     return;
   X11ErrorScope scope;
@@ -140,6 +144,21 @@ void X11ChildWindow::Present(cairo_surface_t* image, const std::vector<PixelRect
   for (const PixelRect& area : areas)
     if (PixelRect rect = area.Clipped(shown); !rect.IsEmpty())
       clipped.push_back(rect);
+  if (mShared)
+    mShared->TakeCompletions();
+  if (mShared && mShared->Busy() && mDeferred.IsEmpty()) {
+    // The server still reads the last frame: this one follows as soon as it is done, unless another frame
+    // comes first (then both go as plain images, so that a late answer never holds the picture back).
+    for (const PixelRect& rect : clipped)
+      mDeferred.Add(rect);
+    mDeferredImage = image;
+    return;
+  }
+  if (mDeferredImage == image)
+    for (const PixelRect& rect : mDeferred.Rects())
+      clipped.push_back(rect);
+  mDeferred.Clear();
+  mDeferredImage = nullptr;
   if (mShared && !mShared->Busy()) {
     mShared->Put(mWindow, mContext, pixels, stride, clipped);
     XFlush(display);
@@ -159,9 +178,25 @@ void X11ChildWindow::Present(cairo_surface_t* image, const std::vector<PixelRect
   XFlush(display);
 }
 
+void X11ChildWindow::SendDeferred() {
+  if (!mDeferredImage || !mShared || mDestroyed || mConnection.Lost())
+    return;
+  X11ErrorScope scope;
+  mShared->TakeCompletions();
+  if (mShared->Busy())
+    return;
+  cairo_surface_t* image = mDeferredImage;
+  const std::vector<PixelRect> areas = mDeferred.Rects();
+  mDeferred.Clear();
+  mDeferredImage = nullptr;
+  Present(image, areas);
+}
+
 bool X11ChildWindow::HandleEvent(const XEvent& event) {
-  if (mShared && mShared->HandleEvent(event))
+  if (mShared && mShared->HandleEvent(event)) {
+    SendDeferred();
     return true;
+  }
   switch (event.type) {
   case ClientMessage:
     if (event.xclient.message_type != mEmbedAtom || event.xclient.format != 32)

@@ -38,6 +38,8 @@ public:
   // Paints the image (of the window's size, device pixels) into the window: all of it, or only `areas`.
   void Present(cairo_surface_t* image);
   void Present(cairo_surface_t* image, const std::vector<PixelRect>& areas);
+  // Sends a frame that waited for the server to read the last one, once it has.
+  void SendDeferred();
   // Handles the window's own events (embedding, mapping, destruction); true when the event was one of them.
   bool HandleEvent(const XEvent& event);
   void MapUnlessEmbedded();
@@ -65,6 +67,8 @@ private:
   bool mDestroyed = false;
   std::unique_ptr<X11SharedImage> mShared; // null: plain images
   bool mSharedRefused = false;             // the server offers none: asked once
+  PixelRegion mDeferred;                   // of a frame that waits for the server to read the last one
+  cairo_surface_t* mDeferredImage = nullptr;
   MouseCursor mCursor = MouseCursor::Arrow;
   bool mCursorShown = true;
   unsigned long mArrowCursor = 0;

@@ -25,11 +25,14 @@ bool LocalConnection(int fd) noexcept {
 
 } // namespace
 
+bool X11SharedImage::Offered(X11Connection& connection) {
+  return !connection.Lost() && LocalConnection(connection.Fd()) && XShmQueryExtension(connection.Get());
+}
+
 std::unique_ptr<X11SharedImage> X11SharedImage::Create(X11Connection& connection, void* visual, int depth, int width,
                                                        int height) {
   Display* display = connection.Get();
-  if (connection.Lost() || width <= 0 || height <= 0 || !LocalConnection(connection.Fd()) ||
-      !XShmQueryExtension(display))
+  if (connection.Lost() || width <= 0 || height <= 0)
     return nullptr;
   X11ErrorScope scope;
   auto* info = new XShmSegmentInfo{};
@@ -123,6 +126,14 @@ void X11SharedImage::Put(unsigned long drawable, void* gc, const std::uint8_t* p
   XShmPutImage(display, drawable, static_cast<GC>(gc), mImage, last.x, last.y, last.x, last.y,
                static_cast<unsigned>(last.w), static_cast<unsigned>(last.h), True);
   mBusy = true;
+}
+
+void X11SharedImage::TakeCompletions() noexcept {
+  if (mCompletionType == 0 || mConnection.Lost())
+    return;
+  XEvent event;
+  while (!mConnection.Lost() && XCheckTypedEvent(mConnection.Get(), mCompletionType, &event))
+    HandleEvent(event);
 }
 
 bool X11SharedImage::HandleEvent(const XEvent& event) noexcept {

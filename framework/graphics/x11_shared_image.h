@@ -19,8 +19,12 @@ class X11Connection;
 // caller shows that frame another way rather than wait. UI thread; the connection must outlive it.
 class X11SharedImage {
 public:
-  // Null when the server offers no shared memory or cannot reach ours (a remote server): the caller sends
-  // plain images instead. Asks the server once, and waits for its answer, when made.
+  // True when the server is on this machine and offers shared memory. Asks the server and waits for its answer:
+  // ask while the connection is known to work (Xlib's extension bookkeeping does not survive a connection lost
+  // in the middle of that question).
+  static bool Offered(X11Connection& connection);
+  // Null when the server cannot reach our memory after all: the caller sends plain images instead. Only where
+  // Offered; waits for the server's answer.
   static std::unique_ptr<X11SharedImage> Create(X11Connection& connection, void* visual, int depth, int width,
                                                 int height);
   ~X11SharedImage();
@@ -36,6 +40,9 @@ public:
            const std::vector<PixelRect>& areas);
   // True when `event` was the server's word that it read the segment (the segment is free again).
   bool HandleEvent(const XEvent& event) noexcept;
+  // Takes the server's words that it read the segment from the connection's queue and input, leaving every
+  // other event where it is: Xlib may have read them already, and then no readable socket calls for them.
+  void TakeCompletions() noexcept;
 
 private:
   X11SharedImage(X11Connection& connection, XImage* image, int segmentId, char* memory);
