@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "framework/vst3/vst3_guard.h"
@@ -122,6 +123,9 @@ template <class Work>
 void PlugView::WithWindow(Work&& work) noexcept {
   if (!window)
     return;
+  // The host may have let go of the view already: then the run loop's references to our handlers are the
+  // last ones, and closing the window below drops them. The view lives until its own call is done.
+  const KeepAlive keepAlive(*this);
   ++callDepth;
   try {
     if (window->IsOpen())
@@ -171,11 +175,29 @@ tresult PlugView::getSize(ViewRect* size) {
   return kResultOk;
 }
 
+bool PlugView::EditorCanBe(std::int64_t width, std::int64_t height) const noexcept {
+  const PixelSize current = CurrentSize();
+  if ((width == current.width && height == current.height) ||
+      (width == requestedSize.width && height == requestedSize.height))
+    return true;
+  // The plug-in's limits hold every size its scales give.
+  const PluginConfig& config = plug.Config();
+  const auto within = [](std::int64_t value, int least, int most) {
+    return least > 0 && most >= least && value >= least && value <= most;
+  };
+  return within(width, config.minWidth, config.maxWidth) && within(height, config.minHeight, config.maxHeight);
+}
+
 tresult PlugView::onSize(ViewRect* newSize) {
   if (newSize == nullptr)
     return kInvalidArgument;
+  // Rectangles near the limits of 32 bits would overflow the subtraction.
+  const std::int64_t width = std::int64_t{newSize->right} - newSize->left;
+  const std::int64_t height = std::int64_t{newSize->bottom} - newSize->top;
+  if (!EditorCanBe(width, height))
+    return kResultFalse; // no size the editor can take: getSize keeps what it knew
   // The window keeps the editor's size; the host's container is what changed.
-  hostSize = PixelSize{newSize->right - newSize->left, newSize->bottom - newSize->top};
+  hostSize = PixelSize{static_cast<int>(width), static_cast<int>(height)};
   return kResultOk;
 }
 
@@ -183,8 +205,12 @@ tresult PlugView::checkSizeConstraint(ViewRect* rect) {
   if (rect == nullptr)
     return kInvalidArgument;
   const PixelSize size = CurrentSize();
-  rect->right = rect->left + size.width;
-  rect->bottom = rect->top + size.height;
+  const std::int64_t right = std::int64_t{rect->left} + size.width;
+  const std::int64_t bottom = std::int64_t{rect->top} + size.height;
+  if (right > std::numeric_limits<int32>::max() || bottom > std::numeric_limits<int32>::max())
+    return kResultFalse; // no room for the editor's size at that corner
+  rect->right = static_cast<int32>(right);
+  rect->bottom = static_cast<int32>(bottom);
   return kResultTrue;
 }
 

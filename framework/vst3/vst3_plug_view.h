@@ -6,6 +6,7 @@
 // UI thread; every entry point checks its arguments and catches everything.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "framework/graphics/editor_window.h"
@@ -78,12 +79,27 @@ private:
 
   ~PlugView();
 
+  // One reference to the view for as long as it lives.
+  class KeepAlive {
+  public:
+    explicit KeepAlive(PlugView& view) noexcept : view(view) { view.addRef(); }
+    ~KeepAlive() { view.release(); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+  private:
+    PlugView& view;
+  };
+
   // Stops the run loop's calls and lets the window go (after the call in progress, if any).
   void CloseWindow() noexcept;
   // Runs `work` on the open window; closes a window that the plug-in, the host or the server closed.
   template <class Work>
   void WithWindow(Work&& work) noexcept;
   void FollowSizeChange();
+  // Whether the host's container may be this size: the editor's own, the one asked for, or within the
+  // plug-in's limits.
+  bool EditorCanBe(std::int64_t width, std::int64_t height) const noexcept;
   igraphics::PixelSize CurrentSize() const noexcept;
 
   IPlugVST3& plug;

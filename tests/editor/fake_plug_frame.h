@@ -26,20 +26,24 @@ public:
   }
   Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler* handler, int fd) override {
     handlers.push_back({handler, fd});
+    Hold(handler);
     return Steinberg::kResultOk;
   }
   Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override {
-    std::erase_if(handlers, [&](const Handler& h) { return h.handler == handler; });
+    if (std::erase_if(handlers, [&](const Handler& h) { return h.handler == handler; }) > 0)
+      LetGo(handler);
     return Steinberg::kResultOk;
   }
   Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler* handler, Steinberg::uint64 ms) override {
     if (refuseTimers)
       return Steinberg::kResultFalse;
     timers.push_back({handler, ms});
+    Hold(handler);
     return Steinberg::kResultOk;
   }
   Steinberg::tresult unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override {
-    std::erase_if(timers, [&](const Timer& t) { return t.handler == handler; });
+    if (std::erase_if(timers, [&](const Timer& t) { return t.handler == handler; }) > 0)
+      LetGo(handler);
     return Steinberg::kResultOk;
   }
 
@@ -65,6 +69,20 @@ public:
   std::vector<Handler> handlers;
   std::vector<Timer> timers;
   bool refuseTimers = false;
+  // As the reference run loop does: a reference to every registered handler until it is unregistered.
+  bool holdsHandlers = false;
+  // Whether unregistering dropped the last reference to an object, which then went inside the call.
+  bool droppedLastReference = false;
+
+private:
+  void Hold(Steinberg::FUnknown* handler) {
+    if (holdsHandlers)
+      handler->addRef();
+  }
+  void LetGo(Steinberg::FUnknown* handler) {
+    if (holdsHandlers && handler->release() == 0)
+      droppedLastReference = true;
+  }
 };
 
 class FakePlugFrame final : public CountedObject<Steinberg::IPlugFrame> {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -236,6 +237,71 @@ TEST_F(Vst3ViewTest, ThePluginEndingUnderAnOpenViewLeavesNothingBehind) {
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(view->release(), 0u);
   EXPECT_TRUE(pluginDestroyed);
+}
+
+// Hosts may let go of the view without removed() while their run loop still holds its handlers; the window
+// then ends inside one of the view's own calls (its parent destroyed, or the plug-in terminated), whose
+// unregistering drops the last references. The view lives until that call is done, then goes.
+TEST_F(Vst3ViewTest, AViewTheHostLetGoOfOutlivesTheCallThatEndsIt) {
+  ORVANE_NEEDS_X_SERVER();
+  for (const bool terminated : {false, true}) {
+    SCOPED_TRACE(terminated ? "the plug-in terminated" : "the parent destroyed");
+    if (!adapter) {
+      auto made = std::make_unique<EditorPlugin>(&pluginDestroyed);
+      plugin = made.get();
+      adapter = new iplug::vst3::VST3Adapter(std::move(made));
+      adapter->initialize(nullptr);
+    }
+    host = std::make_unique<HostWindow>();
+    frame.runLoop.holdsHandlers = true;
+    frame.runLoop.droppedLastReference = false;
+    IPlugView* view = MakeView();
+    AttachShown(*view);
+    EXPECT_EQ(view->release(), 2u); // the loop's references to the event handler and the timer
+    if (terminated) {
+      Release();
+    } else {
+      host->Destroy();
+    }
+    EXPECT_TRUE(Run([&] { return frame.runLoop.timers.empty(); }));
+    EXPECT_TRUE(frame.runLoop.handlers.empty());
+    EXPECT_FALSE(frame.runLoop.droppedLastReference) << "the view went inside its own call";
+    EXPECT_EQ(frame.runLoop.references.load(), 0u);
+    if (terminated) {
+      EXPECT_TRUE(pluginDestroyed); // the view, gone after its call, let go of the plug-in
+    }
+  }
+}
+
+// A host's container size near the limits of 32 bits, empty, negative or far beyond the editor: refused,
+// and getSize keeps reporting a size the editor can be.
+TEST_F(Vst3ViewTest, ContainerSizesTheEditorCannotBeAreRefused) {
+  ORVANE_NEEDS_X_SERVER();
+  host = std::make_unique<HostWindow>();
+  IPlugView* view = MakeView();
+  AttachShown(*view);
+  constexpr int32 kLeast = std::numeric_limits<int32>::min();
+  constexpr int32 kMost = std::numeric_limits<int32>::max();
+  for (ViewRect rect : {ViewRect{kLeast, kLeast, kMost, kMost}, ViewRect{kMost, kMost, kLeast, kLeast},
+                        ViewRect{0, 0, 0, 0}, ViewRect{0, 0, -200, -100}, ViewRect{0, 0, 100000, 100000}}) {
+    SCOPED_TRACE(testing::Message() << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom);
+    EXPECT_EQ(view->onSize(&rect), kResultFalse);
+    ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(EdgesOf(size), Rect(200, 100));
+  }
+  ViewRect moved{kMost - 300, kLeast, kMost - 100, kLeast + 100}; // the editor's size, anywhere
+  EXPECT_EQ(view->onSize(&moved), kResultOk);
+
+  // Constraints: the editor's size from the given corner, or no answer where it would not fit in 32 bits.
+  ViewRect corner{kMost - 50, 0, 0, 0};
+  EXPECT_EQ(view->checkSizeConstraint(&corner), kResultFalse);
+  EXPECT_EQ(EdgesOf(corner), (Edges{kMost - 50, 0, 0, 0}));
+  ViewRect lowest{kLeast, kLeast, 0, 0};
+  EXPECT_EQ(view->checkSizeConstraint(&lowest), kResultTrue);
+  EXPECT_EQ(EdgesOf(lowest), (Edges{kLeast, kLeast, kLeast + 200, kLeast + 100}));
+  view->removed();
+  view->release();
 }
 
 TEST_F(Vst3ViewTest, AnAttachThatCannotRegisterWithTheLoopOpensNothing) {
