@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "framework/plug/audio_callback_scope.h"
 #include "plugin/orvane.h"
 #include "plugin/param_conversions.h"
 
@@ -11,8 +10,8 @@ namespace {
 // once, after what other threads queued before it; queueing it would register the audio thread with the
 // queue, which allocates.
 template <class Message>
-void SendToModel(dsp::Halcyon& model, const Message& message) noexcept {
-  if (iplug::InAudioCallback()) {
+void SendToModel(dsp::Halcyon& model, const Message& message, bool inAudioCallback) noexcept {
+  if (inAudioCallback) {
     model.DrainMessages();
     model.HandleMessage(message);
   } else {
@@ -47,7 +46,7 @@ void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sample
     break;
   case kParamThreshold:
     for (dsp::Halcyon& each : models) {
-      SendToModel(each, dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))});
+      SendToModel(each, dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))}, InAudioCallback());
     }
     SendOutputGain(kGainModeNormalize);
     break;
@@ -62,7 +61,7 @@ void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sample
     break;
   case kParamSaturate:
     if (model != nullptr) {
-      SendToModel(*model, dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))});
+      SendToModel(*model, dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))}, InAudioCallback());
     }
     break;
   default:
@@ -76,9 +75,10 @@ void Orvane::UpdateLimiterTiming() noexcept {
     return;
   }
   const LimiterTiming timing = LimiterTimingFor(ParamValue(kParamPreserve), SampleRate());
-  SendToModel(*model, dsp::SetAttackSamples{timing.attackSamples});
-  SendToModel(*model, dsp::SetReleaseSamples{timing.releaseSamples});
-  SendToModel(*model, dsp::SetHoldSamples{timing.holdSamples});
+  const bool onAudioThread = InAudioCallback();
+  SendToModel(*model, dsp::SetAttackSamples{timing.attackSamples}, onAudioThread);
+  SendToModel(*model, dsp::SetReleaseSamples{timing.releaseSamples}, onAudioThread);
+  SendToModel(*model, dsp::SetHoldSamples{timing.holdSamples}, onAudioThread);
 }
 
 void Orvane::UpdateOutputGain(int mode) {
@@ -92,10 +92,12 @@ void Orvane::SendOutputGain(int mode) noexcept {
     return;
   }
   if (mode == kGainModeNormalize) {
-    SendToModel(*model, dsp::SetOutputGain<double>{
-                            DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))});
+    SendToModel(
+        *model,
+        dsp::SetOutputGain<double>{DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))},
+        InAudioCallback());
   } else if (mode == kGainModeCompensate) {
-    SendToModel(*model, dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))});
+    SendToModel(*model, dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))}, InAudioCallback());
   }
 }
 

@@ -250,7 +250,7 @@ void IPlugVST2::ApplyHostChanges() noexcept {
 
 void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback;
+  const AudioCallbackScope audioCallback(AudioCallback());
   ApplyHostChanges();
   const int nInputs = InputChannelCount();
   const int nOutputs = OutputChannelCount();
@@ -279,7 +279,7 @@ void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexc
 
 void IPlugVST2::ProcessDouble(double** inputs, double** outputs, int nFrames) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback;
+  const AudioCallbackScope audioCallback(AudioCallback());
   ApplyHostChanges();
   if (nFrames <= 0)
     return;

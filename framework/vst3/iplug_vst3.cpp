@@ -79,7 +79,7 @@ void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept
 void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         std::span<const ParamChange> changes) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback;
+  const AudioCallbackScope audioCallback(AudioCallback());
   ApplyParamChanges(changes);
   ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());
 }

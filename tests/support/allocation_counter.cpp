@@ -14,17 +14,40 @@ void NoteAllocation() noexcept {
     ++allocationCount;
 }
 
+// Where no sanitizer owns malloc, malloc itself is counted too: the C library and the dynamic loader allocate
+// through it without operator new (the loader, for instance, for a loaded module's thread-local storage on a
+// thread's first use of it). Under a sanitizer only operator new is counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCountsMalloc = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kCountsMalloc = false;
+#else
+#define ORVANE_COUNT_MALLOC 1
+constexpr bool kCountsMalloc = true;
+#endif
+#else
+#define ORVANE_COUNT_MALLOC 1
+constexpr bool kCountsMalloc = true;
+#endif
+
+// operator new sits on malloc: counted there when malloc is.
+void NoteNew() noexcept {
+  if (!kCountsMalloc)
+    NoteAllocation();
+}
+
 // The replaced operator new and delete sit on malloc and free, which never call back into them.
 // NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* Allocate(std::size_t size) {
-  NoteAllocation();
+  NoteNew();
   if (void* p = std::malloc(size == 0 ? 1 : size))
     return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  NoteAllocation();
+  NoteNew();
   const auto align = static_cast<std::size_t>(alignment);
   const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
   if (void* p = std::aligned_alloc(align, rounded))
@@ -34,6 +57,35 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 // NOLINTEND(cppcoreguidelines-no-malloc)
 
 } // namespace
+
+#ifdef ORVANE_COUNT_MALLOC
+// The C library's own allocator under its exported names; these replace malloc for the whole process.
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* pointer, std::size_t size) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+void __libc_free(void* pointer) noexcept;
+
+void* malloc(std::size_t size) noexcept {
+  NoteAllocation();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  NoteAllocation();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) noexcept {
+  NoteAllocation();
+  return __libc_realloc(pointer, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  NoteAllocation();
+  return __libc_memalign(alignment, size);
+}
+void free(void* pointer) noexcept { __libc_free(pointer); }
+}
+#endif
 
 namespace tes::test {
 
