@@ -1,6 +1,7 @@
 #include "plugin/plugin_config.h"
 
 #include "plugin/parameters.h"
+#include "plugin/state_codec.h"
 
 namespace tes {
 
@@ -20,6 +21,7 @@ iplug::PluginConfig MakePluginConfig() {
   config.midiOut = false;
   config.mpe = false;
   config.stateChunks = false;
+  config.maxStateBytes = kMaxStateDocumentBytes;
   config.pluginType = 0; // an effect
   config.hasEditor = true;
   config.editorWidth = 1040;

@@ -16,6 +16,11 @@ namespace tes {
 // stack use small whatever a host hands us.
 inline constexpr std::size_t kMaxStateDepth = 32;
 
+// The longest document EncodeState writes: 240 bytes with every settings integer in 0..127, four more when
+// "gain_mode" (stored whatever its value) takes the five-byte form of a 32-bit integer. The other settings are
+// always valid indices and every parameter value is a float64. A host's state that is longer is none of ours.
+inline constexpr int kMaxStateDocumentBytes = 244;
+
 // MessagePack in the smallest forms of maps, strings and integers, with every double as float64.
 std::vector<std::uint8_t> EncodeMessagePack(const nlohmann::json& value);
 

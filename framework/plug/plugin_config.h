@@ -23,7 +23,8 @@ struct PluginConfig {
   bool midiOut = false;
   bool mpe = false;
   bool stateChunks = false;
-  int pluginType = 0; // 0: effect
+  int maxStateBytes = 0; // the most bytes SerializeState appends; 0: no bound of the plug-in's own
+  int pluginType = 0;    // 0: effect
   bool hasEditor = false;
   int editorWidth = 0;
   int editorHeight = 0;

@@ -226,6 +226,10 @@ const ByteChunk& IPlugVST2::GetChunk() {
 bool IPlugVST2::SetChunk(const void* data, std::intptr_t size) {
   if (data == nullptr || size <= 0 || size > kMaxChunkSize)
     return false;
+  // Longer than any chunk we write: refused before a copy or a parse.
+  const int document = Config().maxStateBytes;
+  if (document > 0 && size > kChunkHeaderSize + document)
+    return false;
   try {
     ByteChunk chunk;
     chunk.PutBytes(data, static_cast<int>(size));

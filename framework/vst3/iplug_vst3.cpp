@@ -95,6 +95,12 @@ bool IPlugVST3::GetState(ByteChunk& state) const {
   }
 }
 
+int IPlugVST3::MaxStateBytes() const noexcept {
+  constexpr int kUnbounded = 64 * 1024 * 1024; // stops a stream that never ends from eating memory
+  const int document = Config().maxStateBytes;
+  return document > 0 ? document + static_cast<int>(sizeof(std::int32_t)) : kUnbounded; // then the bypass flag
+}
+
 bool IPlugVST3::SetState(const ByteChunk& state) {
   try {
     const int flagPos = UnserializeState(state, 0);

@@ -68,6 +68,9 @@ public:
   // host thread: IComponent::setState. UnserializeState from 0, then the flag at the position it answers
   // (a missing flag leaves the bypass as it is). False when UnserializeState fails or throws.
   bool SetState(const ByteChunk& state);
+  // any thread: the longest state GetState writes, so that setState can refuse a longer one before reading
+  // it all; far beyond any state when the plug-in names no bound of its own.
+  int MaxStateBytes() const noexcept;
 
   // any thread: IAudioProcessor::getLatencySamples.
   int GetLatencySamples() const noexcept { return GetLatency(); }

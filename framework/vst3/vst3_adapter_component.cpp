@@ -70,7 +70,7 @@ tresult VST3Adapter::setState(IBStream* state) {
     return kInvalidArgument;
   return Guarded([&] {
     ByteChunk bytes;
-    if (!ReadWholeStream(*state, bytes))
+    if (!ReadWholeStream(*state, bytes, plug->MaxStateBytes()))
       return kResultFalse;
     return plug->SetState(bytes) ? kResultOk : kResultFalse;
   });

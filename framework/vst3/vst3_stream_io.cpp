@@ -7,12 +7,7 @@ namespace iplug::vst3 {
 
 using namespace Steinberg;
 
-namespace {
-// Far beyond any state of ours; stops a stream that never ends from eating memory.
-constexpr int kMaxStateBytes = 64 * 1024 * 1024;
-} // namespace
-
-bool ReadWholeStream(IBStream& stream, ByteChunk& bytes) {
+bool ReadWholeStream(IBStream& stream, ByteChunk& bytes, int maxBytes) {
   std::array<std::uint8_t, 4096> buffer{};
   while (true) {
     int32 read = 0;
@@ -21,7 +16,7 @@ bool ReadWholeStream(IBStream& stream, ByteChunk& bytes) {
       return result == kResultFalse; // kResultFalse: nothing more to read
     if (read <= 0)
       return true;
-    if (read > static_cast<int32>(buffer.size()) || bytes.Size() + read > kMaxStateBytes)
+    if (read > static_cast<int32>(buffer.size()) || bytes.Size() + read > maxBytes)
       return false;
     bytes.PutBytes(buffer.data(), read);
   }

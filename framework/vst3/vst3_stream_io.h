@@ -9,8 +9,8 @@
 namespace iplug::vst3 {
 
 // host thread: appends everything from the stream's position to its end. False when a read fails or the
-// state is absurdly large.
-bool ReadWholeStream(Steinberg::IBStream& stream, ByteChunk& bytes);
+// stream holds more than `maxBytes`, which it finds out after reading at most one buffer beyond them.
+bool ReadWholeStream(Steinberg::IBStream& stream, ByteChunk& bytes, int maxBytes);
 // host thread: writes all of `bytes`. False when the stream refuses them or stops taking bytes.
 bool WriteWholeChunk(Steinberg::IBStream& stream, const ByteChunk& bytes);
 
