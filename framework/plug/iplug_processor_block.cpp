@@ -24,8 +24,8 @@ int UsableChannelCount(double* const* channels, int count) noexcept {
 void SilenceOutputs(double* const* outputs, int nOutputs, int nFrames) noexcept {
   if (outputs == nullptr || nFrames <= 0)
     return;
-  const int count = std::min(nOutputs, IPlugProcessor::kMaxProcessChannels);
-  for (int c = 0; c < count; ++c) {
+  // Every channel the host passed, also beyond the most we process: it plays whatever we leave there.
+  for (int c = 0; c < nOutputs; ++c) {
     if (outputs[c] != nullptr)
       std::fill(outputs[c], outputs[c] + nFrames, 0.0);
   }

@@ -33,7 +33,7 @@ int ChannelCountOf(const Vst::AudioBusBuffers* buses, int32 busCount) noexcept {
 void SilenceFloat(float* const* outputs, int nOutputs, int frames) noexcept {
   if (outputs == nullptr)
     return;
-  for (int c = 0; c < std::min(nOutputs, IPlugVST3::kMaxProcessChannels); ++c) {
+  for (int c = 0; c < nOutputs; ++c) { // every channel the host passed, however many
     if (outputs[c] != nullptr)
       std::fill(outputs[c], outputs[c] + frames, 0.0f);
   }
