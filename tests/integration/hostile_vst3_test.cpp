@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "hostile_host.h"
 #include "orvane_bundle.h"
 #include "tools/host/host_context.h"
+#include "tools/host/memory_stream.h"
 #include "tools/host/parameter_change_list.h"
 #include "tools/host/vst3_module.h"
 #include "tools/host/vst3_plugin.h"
@@ -219,6 +222,89 @@ TEST_F(HostileVst3Host, UnknownParameterQueuesNeverCrowdOutKnownOnes) {
   EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kThreshold), 0.85);
   const std::vector<double> last(output.left.end() - kBlock, output.left.end());
   EXPECT_NEAR(PeakDb(last), -3.0, 0.3);
+}
+
+// A host that passes more output channels than the plug-in can process gets every one of them written:
+// silence, in both sample formats, however many there are.
+TEST_F(HostileVst3Host, EveryOutputChannelIsWrittenHoweverMany) {
+  for (const int32 sampleSize : {kSample32, kSample64}) {
+    for (const int channels : {3, 64, 65, 200}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, " << (sampleSize == kSample32 ? 32 : 64) << " bit");
+      const auto plugin = Make();
+      plugin->Start(48000.0, kBlock, sampleSize);
+      const auto count = static_cast<std::size_t>(channels);
+      std::vector<std::vector<float>> floats(count, std::vector<float>(kBlock, 0.25f));
+      std::vector<std::vector<double>> doubles(count, std::vector<double>(kBlock, 0.25));
+      std::vector<float*> floatPointers;
+      std::vector<double*> doublePointers;
+      for (std::size_t c = 0; c < count; ++c) {
+        floatPointers.push_back(floats[c].data());
+        doublePointers.push_back(doubles[c].data());
+      }
+      AudioBusBuffers in{};
+      AudioBusBuffers out{};
+      in.numChannels = 2;
+      out.numChannels = channels;
+      if (sampleSize == kSample32) {
+        in.channelBuffers32 = floatPointers.data();
+        out.channelBuffers32 = floatPointers.data(); // in place, as hosts may
+      } else {
+        in.channelBuffers64 = doublePointers.data();
+        out.channelBuffers64 = doublePointers.data();
+      }
+      ProcessData data{};
+      data.symbolicSampleSize = sampleSize;
+      data.numSamples = kBlock;
+      data.numInputs = 1;
+      data.numOutputs = 1;
+      data.inputs = &in;
+      data.outputs = &out;
+      EXPECT_EQ(plugin->Processor()->process(&data), kResultOk);
+      for (std::size_t c = 0; c < count; ++c) {
+        SCOPED_TRACE(c);
+        if (sampleSize == kSample32) {
+          EXPECT_EQ(std::count(floats[c].begin(), floats[c].end(), 0.0f), kBlock);
+        } else {
+          EXPECT_EQ(std::count(doubles[c].begin(), doubles[c].end(), 0.0), kBlock);
+        }
+      }
+    }
+  }
+}
+
+// The largest state the plug-in writes ("gain_mode" at its longest form) restores and reads back the same; a
+// stream even one byte longer is refused before it is read through, whatever it holds, and changes nothing.
+TEST_F(HostileVst3Host, StatesLongerThanAnyWeWriteAreRefusedUnread) {
+  const auto plugin = Make();
+  std::vector<std::uint8_t> state = plugin->SaveState();
+  const std::vector<std::uint8_t> gainMode{0xa9, 'g', 'a', 'i', 'n', '_', 'm', 'o', 'd', 'e', 0x00};
+  const auto at = std::search(state.begin(), state.end(), gainMode.begin(), gainMode.end());
+  ASSERT_NE(at, state.end());
+  const std::vector<std::uint8_t> longest{0xd2, 0x80, 0x00, 0x00, 0x00}; // the smallest 32-bit integer
+  const auto value = (at - state.begin()) + 10;
+  state.erase(state.begin() + value);
+  state.insert(state.begin() + value, longest.begin(), longest.end());
+  ASSERT_EQ(state.size(), 248u); // the document's 244 bytes and the host-bypass flag
+  ASSERT_NO_THROW(plugin->LoadState(state));
+  EXPECT_EQ(plugin->SaveState(), state);
+
+  std::vector<std::uint8_t> longer = state;
+  longer.push_back(0);
+  orvane::host::MemoryStream oneMore(longer);
+  EXPECT_EQ(plugin->Component()->setState(&oneMore), kResultFalse);
+
+  // 50 MB of one long string: refused after reading little more than the longest state.
+  std::vector<std::uint8_t> huge(std::size_t{50} * 1024 * 1024, 'a');
+  const std::uint32_t length = static_cast<std::uint32_t>(huge.size() - 5);
+  huge[0] = 0xdb; // str32
+  for (int i = 0; i < 4; ++i)
+    huge[static_cast<std::size_t>(1 + i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  orvane::host::MemoryStream stream(std::move(huge));
+  EXPECT_EQ(plugin->Component()->setState(&stream), kResultFalse);
+  int64 position = 0;
+  ASSERT_EQ(stream.tell(&position), kResultOk);
+  EXPECT_LE(position, 248 + 4096);
+  EXPECT_EQ(plugin->SaveState(), state) << "a refused state changes nothing";
 }
 
 // On a host's audio thread, new to the plug-in: every call it may make there allocates nothing, also right
