@@ -30,6 +30,12 @@ tresult ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int3
   return kResultOk;
 }
 
+void ParameterValueQueue::Replace(int32 sampleOffset, ParamValue value) noexcept {
+  while (count_ > 0 && points_[static_cast<std::size_t>(count_ - 1)].offset >= sampleOffset)
+    --count_;
+  addPoint(sampleOffset, value, nullptr); // a point was freed, or the queue had room
+}
+
 ParameterChangeList::ParameterChangeList(int maxParameters, int maxPointsPerParameter) {
   queues_.reserve(static_cast<std::size_t>(maxParameters));
   for (int i = 0; i < maxParameters; ++i)
@@ -41,6 +47,14 @@ bool ParameterChangeList::Add(ParamID id, int32 sampleOffset, ParamValue value) 
   IParamValueQueue* queue = addParameterData(&id, &queueIndex);
   int32 pointIndex = 0;
   return queue != nullptr && queue->addPoint(sampleOffset, value, &pointIndex) == kResultOk;
+}
+
+bool ParameterChangeList::Set(ParamID id, ParamValue value) noexcept {
+  int32 queueIndex = 0;
+  if (addParameterData(&id, &queueIndex) == nullptr)
+    return false;
+  queues_[static_cast<std::size_t>(queueIndex)]->Replace(0, value);
+  return true;
 }
 
 IParamValueQueue* ParameterChangeList::getParameterData(int32 index) {

@@ -21,6 +21,8 @@ public:
                               Steinberg::Vst::ParamValue* value) override;
   Steinberg::tresult addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
                               Steinberg::int32* index) override;
+  // The point at `sampleOffset`, in place of every point from there on.
+  void Replace(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value) noexcept;
 
 private:
   struct Point {
@@ -41,6 +43,9 @@ public:
 
   // Adds a point to the parameter's queue (made on first use). False when the list is full.
   bool Add(Steinberg::Vst::ParamID id, Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value) noexcept;
+  // The parameter's value from the block's start on, in place of any given before. False when the list
+  // is full.
+  bool Set(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) noexcept;
   void Clear() noexcept { count_ = 0; }
   bool Empty() const noexcept { return count_ == 0; }
 

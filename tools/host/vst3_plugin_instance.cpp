@@ -62,8 +62,9 @@ void Vst3PluginInstance::SetParameter(const std::string& name, const std::string
   const Vst3Parameter parameter = plugin_->FindParameter(name);
   const double normalized = plugin_->ParseValue(parameter, value);
   plugin_->Controller()->setParamNormalized(parameter.id, normalized);
-  if (!pending_.Add(parameter.id, 0, normalized))
-    throw HostError("too many parameter settings");
+  // A parameter set again replaces its earlier setting: the last one wins.
+  if (!pending_.Set(parameter.id, normalized))
+    throw HostError("too many parameters set at once (at most 64)");
 }
 
 void Vst3PluginInstance::Start(double sampleRate, int maxBlockSize) {
