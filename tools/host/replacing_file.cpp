@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <random>
+#include <string_view>
 
 #include "tools/host/host_error.h"
 #include "tools/host/system_error_text.h"
@@ -16,12 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A hidden name beside the target that no other run picks: ".out.wav.orvane-k3Xq9a".
-std::string TemporaryName(const fs::path& target, std::mt19937& random) {
+// The longest file name the folder's file system takes.
+std::size_t LongestNameIn(const fs::path& folder) noexcept {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+// A hidden name beside the target that no other run picks: ".out.wav.orvane-k3Xq9a". A target name too long
+// for that is cut short in it (at a character's start), so that any name the file system takes works.
+std::string TemporaryName(const fs::path& target, std::size_t longestName, std::mt19937& random) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr std::string_view kMark = ".orvane-";
+  constexpr std::size_t kRandomLetters = 6;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
-  std::string name = "." + target.filename().string() + ".orvane-";
-  for (int i = 0; i < 6; ++i)
+  std::string base = target.filename().string();
+  const std::size_t room =
+      longestName > 1 + kMark.size() + kRandomLetters + 1 ? longestName - 1 - kMark.size() - kRandomLetters : 1;
+  if (base.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+      --cut; // not inside a UTF-8 sequence
+    base.resize(cut);
+  }
+  std::string name = "." + base + std::string(kMark);
+  for (std::size_t i = 0; i < kRandomLetters; ++i)
     name += kLetters[pick(random)];
   return name;
 }
@@ -68,8 +87,9 @@ ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
     throw HostError(name + ": " + folder.string() + " is not a folder (check the path)");
 
   std::mt19937 random(std::random_device{}());
+  const std::size_t longestName = LongestNameIn(folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = folder / TemporaryName(target_, random);
+    temporary_ = folder / TemporaryName(target_, longestName, random);
     const int descriptor = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) {
       descriptor_.Adopt(descriptor);
