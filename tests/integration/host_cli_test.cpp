@@ -148,4 +148,59 @@ TEST_F(HostCli, ProcessLinesUpWithTheInputAndStateRoundTrips) {
   EXPECT_LT(orvane::host::PeakDbfs(orvane::host::ReadAudioFile(limited)), -5.0);
 }
 
+// However many settings the command line gives, and however often one parameter: the last of each wins.
+TEST_F(HostCli, AnyNumberOfSettingsWorkAndTheLastOfEachWins) {
+  std::vector<std::string> arguments{"process", bundle, input.string(), (dir / "out.wav").string()};
+  for (int i = 0; i < 40; ++i) {
+    arguments.insert(arguments.end(), {"--set", "threshold=-1", "--set", "drive=0"});
+  }
+  arguments.insert(arguments.end(), {"--set", "threshold=-6"});
+  const RunResult result = Run(arguments);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const double peak = orvane::host::PeakDbfs(orvane::host::ReadAudioFile(dir / "out.wav"));
+  EXPECT_LT(peak, -5.0);
+  EXPECT_GT(peak, -7.0);
+}
+
+// A name as long as the file system takes: the hidden temporary beside it is cut short, never the output.
+TEST_F(HostCli, AnOutputNameAsLongAsTheFileSystemTakesWorks) {
+  const std::string name = std::string(251, 'o') + ".wav"; // 255 bytes
+  const RunResult result = Run({"process", bundle, input.string(), (dir / name).string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(orvane::host::ReadAudioFile(dir / name).Frames(), orvane::host::ReadAudioFile(input).Frames());
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".orvane-") != std::string::npos)
+      left.push_back(entry.path().filename().string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// A WAV file cut short (header only, or data cut off) is processed for what it holds, with one line on stderr
+// that names it and says how many frames were read; exit status 0, as the output was made.
+TEST_F(HostCli, ACutShortInputIsProcessedWithOneWarningLine) {
+  const std::string whole = ReadText(input);
+  const std::size_t data = whole.find("data");
+  ASSERT_NE(data, std::string::npos);
+  const long long frames = orvane::host::ReadAudioFile(input).Frames();
+  const std::size_t frameBytes = (whole.size() - data - 8) / static_cast<std::size_t>(frames);
+  for (const long long kept : {0LL, 5000LL}) {
+    SCOPED_TRACE(kept);
+    const fs::path cut = dir / ("cut" + std::to_string(kept) + ".wav");
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, data + 8 + static_cast<std::size_t>(kept) * frameBytes);
+    const fs::path out = dir / "out.wav";
+    const RunResult result = Run({"process", bundle, cut.string(), out.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    for (const std::string& expected : {cut.string(), std::string("ended early"),
+                                        std::to_string(kept) + " of " + std::to_string(frames) + " frames"}) {
+      EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
+    }
+    EXPECT_EQ(orvane::host::ReadAudioFile(out).Frames(), kept);
+  }
+  // A whole file gets no word.
+  const RunResult wholeRun = Run({"process", bundle, input.string(), (dir / "out.wav").string()});
+  EXPECT_EQ(wholeRun.err, "");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,6 +200,51 @@ TEST_F(HostFileSafety, CtrlCWhileProcessingChangesNoFileAndExitsWith130) {
   ExpectOneErrorLine(run, "Ctrl-C");
   EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
   EXPECT_EQ(SnapshotChanges(before, TakeSnapshot(work)), "");
+}
+
+// The system call a process waits in, as /proc shows it: -1 while it runs, -2 when /proc does not say.
+long WaitingSystemCall(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string first;
+  if (!(in >> first))
+    return -2;
+  return first == "running" ? -1 : std::strtol(first.c_str(), nullptr, 10);
+}
+
+// Ctrl-C while the host waits for its input: to open a pipe that has no writer yet, or to read from one
+// whose writer sends nothing. One Ctrl-C ends it as anywhere else.
+TEST_F(HostFileSafety, CtrlCWhileWaitingForTheInputExitsWith130) {
+  struct WaitCase {
+    const char* what;
+    bool writerOpens;
+    long systemCall; // where the host waits: openat or read
+  };
+  for (const WaitCase& c : {WaitCase{"no writer", false, SYS_openat}, WaitCase{"a silent writer", true, SYS_read}}) {
+    SCOPED_TRACE(c.what);
+    const fs::path stream = work / "waiting.wav";
+    ASSERT_EQ(::mkfifo(stream.c_str(), 0644), 0);
+    const orvane::test::FileSnapshot before = TakeSnapshot(work);
+    HostProcess host({"process", bundle, stream.string(), At("out.wav"), "--save-state", At("old.state")});
+    ASSERT_TRUE(host.Started());
+    const int writer = c.writerOpens ? ::open(stream.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    long waitingIn = -1;
+    for (int i = 0; i < 2000 && waitingIn != c.systemCall && waitingIn != -2; ++i) {
+      ::usleep(5000);
+      waitingIn = WaitingSystemCall(host.Pid());
+    }
+    if (waitingIn == -2)
+      GTEST_SKIP() << "/proc does not show where a process waits";
+    ASSERT_EQ(waitingIn, c.systemCall);
+    host.Signal(SIGINT);
+    const HostRun run = host.Wait();
+    if (writer >= 0)
+      ::close(writer);
+    EXPECT_EQ(run.status, 130) << run.err;
+    ExpectOneErrorLine(run, c.what);
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_EQ(SnapshotChanges(before, TakeSnapshot(work)), "");
+    fs::remove(stream);
+  }
 }
 
 // A real file system that fills up: a small memory file system, mounted in a mount namespace of its own.

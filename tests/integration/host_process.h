@@ -68,6 +68,7 @@ public:
 
   bool Started() const noexcept { return pid_ > 0; }
   void Signal(int signal) const { ::kill(pid_, signal); }
+  pid_t Pid() const noexcept { return pid_; }
 
   // Reads what the process prints until it ends (stdout first: both stay far below a pipe's buffer), then
   // its exit status.

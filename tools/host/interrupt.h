@@ -33,4 +33,14 @@ private:
   struct sigaction previous_ {};
 };
 
+// While alive, Ctrl-C also ends the input read from `descriptor` (one at a time): a read waiting in it
+// returns as at the input's end, and the work then finds the interruption. Only while a catcher is in place.
+class InterruptibleInput {
+public:
+  explicit InterruptibleInput(int descriptor) noexcept;
+  ~InterruptibleInput();
+  InterruptibleInput(const InterruptibleInput&) = delete;
+  InterruptibleInput& operator=(const InterruptibleInput&) = delete;
+};
+
 } // namespace orvane::host

@@ -74,6 +74,7 @@ RenderSummary RenderOffline(PluginInstance& plugin, AudioReader& input, AudioWri
       afterBlock(static_cast<double>(start + count) / static_cast<double>(std::max(1LL, total)));
     }
   }
+  summary.inputFrames = frames;
   return summary;
 }
 

@@ -13,8 +13,9 @@ namespace orvane::host {
 
 struct RenderSummary {
   int latencySamples = 0;
-  double inputPeak = 0;  // largest absolute sample, linear
-  double outputPeak = 0; // the same for the output
+  double inputPeak = 0;      // largest absolute sample, linear
+  double outputPeak = 0;     // the same for the output
+  long long inputFrames = 0; // frames the input held
 };
 
 // The output is stereo; mono input feeds both channels, more than two channels is refused with HostError

@@ -119,6 +119,14 @@ int RunProcess(const Options& options) {
   if (stateFile)
     stateFile->Commit();
 
+  // Not an error: the output holds all the input had and replaced its path, as a run that failed never does.
+  // The word on stderr keeps a cut-short file from passing unnoticed.
+  if (input.ClaimedFrames() > summary.inputFrames) {
+    std::fprintf(stderr,
+                 "orvane-host: warning: %s: the input ended early: %lld of %lld frames read (the file is cut "
+                 "short); the output holds what was read\n",
+                 options.input.c_str(), summary.inputFrames, input.ClaimedFrames());
+  }
   std::printf("latency: %d samples (%.2f ms at %d Hz)\n", summary.latencySamples,
               1000.0 * summary.latencySamples / input.SampleRate(), input.SampleRate());
   std::printf("input peak: %s\n", Dbfs(LevelDbfs(summary.inputPeak)).c_str());
