@@ -3,8 +3,12 @@
 set(ORVANE_VST3_BUNDLE ${PROJECT_BINARY_DIR}/Orvane.vst3)
 add_library(Orvane_vst3 MODULE ${CMAKE_CURRENT_SOURCE_DIR}/vst3_factory_entry.cpp)
 target_link_libraries(Orvane_vst3 PRIVATE orvane::plugin_vst3 orvane::vst3_binding)
-target_link_options(Orvane_vst3 PRIVATE
-  -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map -Wl,--no-undefined)
+target_link_options(Orvane_vst3 PRIVATE -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3_exports.map)
+# clang links the sanitizers' runtime into executables only: a sanitized module finds it in the process that
+# loads it, so only there may the module leave symbols undefined.
+if(NOT (ORVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  target_link_options(Orvane_vst3 PRIVATE -Wl,--no-undefined)
+endif()
 set_target_properties(Orvane_vst3 PROPERTIES
   OUTPUT_NAME Orvane
   PREFIX ""
