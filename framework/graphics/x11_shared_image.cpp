@@ -66,7 +66,7 @@ std::unique_ptr<X11SharedImage> X11SharedImage::Create(X11Connection& connection
   XSync(display, False);
   // Marked for removal at once: the segment goes when both sides let go, also if either dies.
   shmctl(segmentId, IPC_RMID, nullptr);
-  std::unique_ptr<X11SharedImage> shared(new X11SharedImage(connection, image, segmentId, memory));
+  std::unique_ptr<X11SharedImage> shared(new X11SharedImage(connection, image, memory));
   if (!attached || connection.Lost() || connection.Errors() != errorsBefore) {
     shared->mSegment = 0; // nothing to detach
     return nullptr;
@@ -76,8 +76,8 @@ std::unique_ptr<X11SharedImage> X11SharedImage::Create(X11Connection& connection
   return shared;
 }
 
-X11SharedImage::X11SharedImage(X11Connection& connection, XImage* image, int segmentId, char* memory)
-    : mConnection(connection), mImage(image), mSegmentId(segmentId), mMemory(memory) {
+X11SharedImage::X11SharedImage(X11Connection& connection, XImage* image, char* memory)
+    : mConnection(connection), mImage(image), mMemory(memory) {
   mImage->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 

@@ -45,11 +45,10 @@ public:
   void TakeCompletions() noexcept;
 
 private:
-  X11SharedImage(X11Connection& connection, XImage* image, int segmentId, char* memory);
+  X11SharedImage(X11Connection& connection, XImage* image, char* memory);
 
   X11Connection& mConnection;
   XImage* mImage = nullptr;
-  int mSegmentId = -1;
   char* mMemory = nullptr;
   unsigned long mSegment = 0; // the server's id of the segment
   int mCompletionType = 0;
