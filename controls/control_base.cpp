@@ -204,8 +204,11 @@ void ControlBase::OpenValueEntry() {
     return;
   const iplug::IParam* param = GetParam();
   const std::string initial = param ? param->GetDisplayText(param->Value(), false, false) : valueText;
-  g->CreateTextEntry(*this, style.valueText, valueRect, initial.c_str(), 0);
+  const bool hasValueBox = valueRect.W() > 0.f && valueRect.H() > 0.f;
+  g->CreateTextEntry(*this, style.valueText, hasValueBox ? valueRect : widgetRect, initial.c_str(), 0);
 }
+
+void ControlBase::PromptUserInput(int) { OpenValueEntry(); }
 
 void ControlBase::SetHover(bool hover) {
   if (mMouseIsOver == hover)

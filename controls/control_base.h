@@ -94,6 +94,8 @@ public:
 
   // Clears `pressed`; a release outside the drawing rectangle also clears the hover flag.
   void OnMouseUp(float x, float y, const MouseModifiers& mod) override;
+  // The same text entry as a click on the value box (OpenValueEntry).
+  void PromptUserInput(int valIdx) override;
   void OnResize() override;
   // Sets the flag and redraws; the blend weight belongs to the fades and is left alone.
   void SetDisabled(bool disable) override;
@@ -119,8 +121,8 @@ protected:
   Pattern GradientToFace(int colorIndex, float cx, float cy, float r) const;
   // Runs the Alt-click handler when Alt is held and one is installed; true when it ran.
   bool RunModifierClick(const MouseModifiers& mod);
-  // Opens the graphics context's text entry over the value box, pre-filled with the bound parameter's
-  // number (no unit) or, unbound, the value text.
+  // Opens the graphics context's text entry over the value box (the widget area when there is no value box),
+  // pre-filled with the bound parameter's number (no unit) or, unbound, the value text.
   void OpenValueEntry();
   // Hover for controls with a text-entry value box: over the widget, the arrow and hover; elsewhere no
   // hover, and the I-beam over the value box. Redraws when the hover flag changes.

@@ -20,7 +20,8 @@ iplug::PluginConfig MakePluginConfig() {
   config.midiIn = false;
   config.midiOut = false;
   config.mpe = false;
-  config.stateChunks = false;
+  // VST2 hosts keep the whole settings document through chunks, not just the parameter values.
+  config.stateChunks = true;
   config.maxStateBytes = kMaxStateDocumentBytes;
   config.pluginType = 0; // an effect
   config.hasEditor = true;

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/igraphics.h"
 #include "framework/plug/ieditor_delegate.h"
+#include "framework/plug/iparam.h"
 
 #include <algorithm>
 
@@ -17,6 +18,14 @@ void IControl::OnMouseDrag(float, float, float, float, const MouseModifiers&) {}
 void IControl::OnMouseWheel(float, float, const MouseModifiers&, float) {}
 void IControl::OnPopupMenuSelection(PopupMenu*, int) {}
 void IControl::OnTextEntryCompletion(const char*, int) {}
+
+void IControl::PromptUserInput(int valIdx) {
+  const IParam* param = GetParam();
+  if (!mGraphics || !param)
+    return;
+  const std::string number = param->GetDisplayText(param->Value(), false, false);
+  mGraphics->CreateTextEntry(*this, mText, mTargetRECT, number.c_str(), valIdx);
+}
 
 void IControl::OnMouseDblClick(float, float, const MouseModifiers&) {
   if (GetParam())

@@ -53,6 +53,9 @@ public:
   virtual void OnMouseOut();
   // `menu` is null when the menu was dismissed.
   virtual void OnPopupMenuSelection(PopupMenu* menu, int valIdx);
+  // Typing a value, as the framework's parameter menu offers it: a text entry over the control, pre-filled with
+  // the bound parameter's number. Nothing for an unbound control. Controls with a value box override it.
+  virtual void PromptUserInput(int valIdx = 0);
   virtual void OnTextEntryCompletion(const char* text, int valIdx);
 
   // The value (normalised 0..1 for a bound control). The base stores it as given.

@@ -142,6 +142,18 @@ public:
   // dismissed first. The menu must live as long as the control.
   void CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& bounds, int valIdx = 0);
   IControl* GetControlInPopupMenu() const noexcept { return mMenuControl; }
+
+  // The context menu the framework opens for a right click on a control bound to a parameter, in place of the
+  // control's own mouse handling: the host's menu for the parameter with these items added, where the delegate
+  // offers one, else the menu presenter's. Picking "reset" sets the control to the parameter's default, picking
+  // "type" opens the control's text entry (IControl::PromptUserInput); both reach the plug-in and the host as
+  // the control's own edits do.
+  enum ParamMenuTag : int { kParamMenuReset = 1, kParamMenuType = 2 };
+  static constexpr const char* kParamMenuResetText = "Reset to default";
+  static constexpr const char* kParamMenuTypeText = "Type a value...";
+  // The control whose parameter menu is open (or, for a host's menu, was last popped up and not yet picked
+  // from), else null.
+  IControl* GetControlInParamMenu() const noexcept { return mParamMenuControl; }
   bool OpenURL(const char* url, const char* windowTitle = nullptr, const char* confirmMessage = nullptr,
                const char* errorMessage = nullptr);
 
@@ -194,6 +206,16 @@ private:
   void FinishTextEntry(std::optional<std::string> text);
   void FinishPopupMenu(int choice);
   void CloseOpenPresenters();
+  // x, y in device pixels.
+  void OpenParamContextMenu(IControl& control, float x, float y);
+  // Menu number `serial`'s pick (-1: none); picks from an older menu are ignored.
+  void FinishParamContextMenu(unsigned serial, int tag);
+  // Closes any menu still open: a control's (reported as dismissed) and the parameter menu.
+  void CloseMenus();
+  // A right click on a control bound to a parameter belongs to its parameter menu.
+  static bool IsParamMenuClick(const IControl& control, const MouseModifiers& mod) noexcept {
+    return mod.R && control.GetParamIdx() != kNoParameter;
+  }
   const FontFace* FontFor(const TextStyle& style) const;
   float TextWidth(const TextStyle& style, std::string_view text, const FontFace* font) const;
 
@@ -235,6 +257,13 @@ private:
   IControl* mMenuControl = nullptr;
   PopupMenu* mMenu = nullptr;
   int mMenuValIdx = 0;
+
+  PopupMenu mParamMenu;
+  IControl* mParamMenuControl = nullptr;
+  unsigned mParamMenuSerial = 0;
+  bool mParamMenuDrawn = false; // shown by our menu presenter, not the host
+  // Lets a host's menu, which may outlive this context, find out whether it is still there.
+  std::shared_ptr<IGraphics*> mSelf = std::make_shared<IGraphics*>(this);
 };
 
 } // namespace iplug::igraphics

@@ -58,8 +58,10 @@ void IGraphics::OnMouseDown(float x, float y, const MouseModifiers& mod) {
   if (!control)
     return;
   // A right click on a parameter's control belongs to the framework's parameter menu, not to the control.
-  if (mod.R && control->GetParamIdx() != kNoParameter)
+  if (IsParamMenuClick(*control, mod)) {
+    OpenParamContextMenu(*control, x * mScale, y * mScale);
     return;
+  }
   mCapturedControl = control;
   if (control->GetParamIdx() != kNoParameter)
     BeginGesture(*control);
@@ -106,7 +108,7 @@ void IGraphics::OnMouseDblClick(float x, float y, const MouseModifiers& mod) {
   IControl* control = HitTest(x / mScale, y / mScale);
   if (!control)
     return;
-  if (control->GetDblAsSingleClick()) {
+  if (control->GetDblAsSingleClick() || IsParamMenuClick(*control, mod)) {
     OnMouseDown(x, y, mod);
     return;
   }

@@ -1,8 +1,12 @@
 #include "framework/graphics/igraphics.h"
 
+#include "framework/plug/ieditor_delegate.h"
 #include "framework/plug/iparam.h"
 
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace iplug::igraphics {
 
@@ -41,10 +45,24 @@ void IGraphics::CloseOpenPresenters() {
   if (mTextEntryControl && mServices.textEntry)
     mServices.textEntry->Close();
   mTextEntryControl = nullptr;
-  if (mMenuControl && mServices.menus)
+  if ((mMenuControl || mParamMenuDrawn) && mServices.menus)
     mServices.menus->CloseMenu();
   mMenuControl = nullptr;
   mMenu = nullptr;
+  mParamMenuControl = nullptr;
+  mParamMenuDrawn = false;
+}
+
+void IGraphics::CloseMenus() {
+  if (mMenuControl) {
+    if (mServices.menus)
+      mServices.menus->CloseMenu();
+    FinishPopupMenu(-1);
+  }
+  if (mParamMenuDrawn && mServices.menus)
+    mServices.menus->CloseMenu();
+  mParamMenuDrawn = false;
+  mParamMenuControl = nullptr;
 }
 
 void IGraphics::CreateTextEntry(IControl& control, const TextStyle& style, const Rect& bounds, const char* initialText,
@@ -83,11 +101,7 @@ void IGraphics::FinishTextEntry(std::optional<std::string> text) {
 }
 
 void IGraphics::CreatePopupMenu(IControl& control, PopupMenu& menu, const Rect& bounds, int valIdx) {
-  if (mMenuControl) {
-    if (mServices.menus)
-      mServices.menus->CloseMenu();
-    FinishPopupMenu(-1);
-  }
+  CloseMenus();
   mMenuControl = &control;
   mMenu = &menu;
   mMenuValIdx = valIdx;
@@ -111,6 +125,54 @@ void IGraphics::FinishPopupMenu(int choice) {
   }
   menu->SetChosenItemIdx(choice);
   control->OnPopupMenuSelection(menu, mMenuValIdx);
+}
+
+void IGraphics::OpenParamContextMenu(IControl& control, float x, float y) {
+  CloseMenus();
+  const IParam* param = control.GetParam();
+  if (!param)
+    return; // bound to a parameter the plug-in does not have
+  mParamMenuControl = &control;
+  const unsigned serial = ++mParamMenuSerial;
+  mParamMenu = PopupMenu(param->Name());
+  mParamMenu.AddItem(kParamMenuResetText, PopupMenu::kNoFlags, kParamMenuReset);
+  mParamMenu.AddItem(kParamMenuTypeText, PopupMenu::kNoFlags, kParamMenuType);
+
+  if (mDelegate) {
+    std::vector<ParamMenuItem> items;
+    for (int i = 0; i < mParamMenu.NItems(); ++i)
+      items.push_back({std::string(mParamMenu.GetItemText(i)), mParamMenu.GetItem(i)->mTag});
+    ParamMenuPick pick = [self = std::weak_ptr<IGraphics*>(mSelf), serial](int tag) {
+      if (const std::shared_ptr<IGraphics*> graphics = self.lock())
+        (*graphics)->FinishParamContextMenu(serial, tag);
+    };
+    if (mDelegate->PopupHostContextMenuForParam(control.GetParamIdx(), items, x, y, std::move(pick)))
+      return;
+  }
+  if (serial != mParamMenuSerial || !mParamMenuControl)
+    return; // picked from or replaced meanwhile
+  if (!mServices.menus) {
+    mParamMenuControl = nullptr;
+    return;
+  }
+  mParamMenuDrawn = true;
+  mServices.menus->ShowMenu(mParamMenu, x / mScale, y / mScale, [this, serial](int choice) {
+    const PopupMenu::Item* item = mParamMenu.GetItem(choice);
+    FinishParamContextMenu(serial, item && item->IsChoosable() ? item->mTag : -1);
+  });
+}
+
+void IGraphics::FinishParamContextMenu(unsigned serial, int tag) {
+  if (serial != mParamMenuSerial)
+    return;
+  mParamMenuDrawn = false;
+  IControl* control = std::exchange(mParamMenuControl, nullptr);
+  if (!control)
+    return;
+  if (tag == kParamMenuReset)
+    control->SetValueToDefault(kAllValues);
+  else if (tag == kParamMenuType)
+    control->PromptUserInput(0);
 }
 
 bool IGraphics::OpenURL(const char* url, const char*, const char*, const char*) {

@@ -4,9 +4,14 @@
 
 namespace iplug::igraphics {
 
-void OffscreenPlatform::ShowMenu(const PopupMenu& menu, float, float, MenuDone done) {
+void OffscreenPlatform::ShowMenu(const PopupMenu& menu, float x, float y, MenuDone done) {
   ++mMenusShown;
   mLastMenuTitle = menu.GetTitle();
+  mLastMenuItems.clear();
+  for (int i = 0; i < menu.NItems(); ++i)
+    mLastMenuItems.emplace_back(menu.GetItemText(i));
+  mLastMenuX = x;
+  mLastMenuY = y;
   int choice = -1;
   if (!mMenuChoices.empty()) {
     choice = mMenuChoices.front();

@@ -3,6 +3,7 @@
 #include "framework/graphics/platform_services.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace iplug::igraphics {
@@ -23,6 +24,10 @@ public:
   void CloseMenu() override {}
   int MenusShown() const noexcept { return mMenusShown; }
   const std::string& LastMenuTitle() const noexcept { return mLastMenuTitle; }
+  // The texts of the last shown menu's items, and where it opened (unscaled points).
+  const std::vector<std::string>& LastMenuItems() const noexcept { return mLastMenuItems; }
+  float LastMenuX() const noexcept { return mLastMenuX; }
+  float LastMenuY() const noexcept { return mLastMenuY; }
 
   // Text entry: the open field waits for `Type` (commit) or `Cancel`.
   void Open(const TextEntryRequest& request, TextEntryDone done) override;
@@ -46,6 +51,9 @@ private:
   std::deque<int> mMenuChoices;
   int mMenusShown = 0;
   std::string mLastMenuTitle;
+  std::vector<std::string> mLastMenuItems;
+  float mLastMenuX = 0.f;
+  float mLastMenuY = 0.f;
   TextEntryRequest mLastRequest;
   TextEntryDone mDone;
   MouseCursor mCursor = MouseCursor::Arrow;

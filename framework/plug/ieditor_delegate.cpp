@@ -42,6 +42,11 @@ void IEditorDelegate::EndInformHostOfParamChangeFromUI(int paramIdx) {
     EndInformHostOfParamChange(paramIdx);
 }
 
+bool IEditorDelegate::PopupHostContextMenuForParam(int, const std::vector<ParamMenuItem>&, float, float,
+                                                   ParamMenuPick) {
+  return false;
+}
+
 void IEditorDelegate::OnParamChange(int, ParamSource, int) {}
 void IEditorDelegate::OnParamChangeUI(int, ParamSource) {}
 void IEditorDelegate::OnUIOpen() { SendAllParamValuesToUI(); }

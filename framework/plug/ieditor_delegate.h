@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/plug/iparam.h"
+#include "framework/plug/param_menu.h"
 #include "framework/plug/param_source.h"
 
 namespace iplug {
@@ -31,6 +32,13 @@ public:
   void SendParameterValueFromUI(int paramIdx, double normalized);
   // UI thread: the gesture ends.
   void EndInformHostOfParamChangeFromUI(int paramIdx);
+
+  // UI thread: shows the host's own context menu for the parameter at (x, y), pixels of the editor's view,
+  // with `items` added after the host's items. A pick of one of them reaches `pick` on the UI thread, during
+  // this call or later (or never, when the user picks nothing). False when the host offers no such menu, the
+  // default: the framework then shows a menu of its own.
+  virtual bool PopupHostContextMenuForParam(int paramIdx, const std::vector<ParamMenuItem>& items, float x, float y,
+                                            ParamMenuPick pick);
 
   // A parameter's value changed. Thread as the source says: kHost on the audio thread (VST3, before
   // the block) or the host's calling thread (VST2), kUI on the UI thread, kReset on the host's control

@@ -74,7 +74,8 @@ protected:
   // a pointer, ProcessBlock not called. While hostBypassed: the inputs through the latency delay line
   // (cleared when the bypass begins), ProcessBlock not called. Otherwise ProcessBlock with the
   // connected channel counts set, in pieces of at most BlockSize() frames. A block of 0 frames reaches
-  // ProcessBlock (unless bypassed) whatever the buffers, with pointers it must not read. Every output sample
+  // ProcessBlock (unless bypassed) whatever the buffers, with pointers it must not read; one without any
+  // channels (a parameter flush) shows the configured buses as connected. Every output sample
   // ends finite and zero or normal (CleanSample). Allocates nothing.
   void ProcessHostBlock(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         bool hostBypassed) noexcept;

@@ -68,12 +68,15 @@ bool IPlugProcessor::UpdateHostBypass(bool bypass) noexcept {
 }
 
 // Hosts send blocks of no frames to deliver parameter changes, often without buffers. The plug-in still
-// gets its block (it may apply queued work at block start), with pointers it must not read.
+// gets its block (it applies queued work at block start), with pointers it must not read. A flush without
+// buffers leaves the buses as they are, so the plug-in sees them connected as configured; a host that does
+// pass channels for an empty block is taken at its word.
 void IPlugProcessor::ProcessEmptyBlock(int nInputs, int nOutputs, bool hostBypassed) noexcept {
   if (UpdateHostBypass(hostBypassed))
     return;
-  const int inputs = std::clamp(nInputs, 0, kMaxProcessChannels);
-  const int outputs = std::clamp(nOutputs, 0, kMaxProcessChannels);
+  const bool noBuffers = nInputs <= 0 && nOutputs <= 0;
+  const int inputs = std::clamp(noBuffers ? InputChannelCount() : nInputs, 0, kMaxProcessChannels);
+  const int outputs = std::clamp(noBuffers ? OutputChannelCount() : nOutputs, 0, kMaxProcessChannels);
   double unused = 0.0;
   double* inputPointers[kMaxProcessChannels];
   double* outputPointers[kMaxProcessChannels];

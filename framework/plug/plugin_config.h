@@ -22,6 +22,7 @@ struct PluginConfig {
   bool midiIn = false;
   bool midiOut = false;
   bool mpe = false;
+  // VST2: the program-chunk flag, and chunk opcodes answered (VST3 always has state).
   bool stateChunks = false;
   int maxStateBytes = 0; // the most bytes SerializeState appends; 0: no bound of the plug-in's own
   int pluginType = 0;    // 0: effect

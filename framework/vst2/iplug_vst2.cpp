@@ -50,9 +50,11 @@ IPlugVST2::IPlugVST2(const PluginConfig& config, vst2::HostCallback callback)
   effect.numOutputs = OutputChannelCount();
   effect.initialDelay = GetLatency();
   effect.ioRatio = 1.0f;
-  // The program-chunk flag makes hosts save and restore the whole state document (settings that are no
-  // parameters included), not just parameter values.
-  effect.flags = vst2::kFlagCanReplacing | vst2::kFlagCanDoubleReplacing | vst2::kFlagProgramChunks;
+  effect.flags = vst2::kFlagCanReplacing | vst2::kFlagCanDoubleReplacing;
+  // With the program-chunk flag hosts save and restore the whole state through the chunk opcodes (settings
+  // that are no parameters included); without it, parameter values only.
+  if (config.stateChunks)
+    effect.flags |= vst2::kFlagProgramChunks;
   if (config.hasEditor)
     effect.flags |= vst2::kFlagHasEditor;
   editor = std::make_unique<Vst2Editor>(*this);

@@ -93,6 +93,10 @@ IntPtr NameToHost(void* ptr, std::size_t capacity, std::string_view name) noexce
 IntPtr GetChunk(IPlugVST2& plugin, void* ptr) {
   if (ptr == nullptr)
     return 0;
+  if (!plugin.Config().stateChunks) {
+    *static_cast<void**>(ptr) = nullptr;
+    return 0;
+  }
   const iplug::ByteChunk& chunk = plugin.GetChunk();
   // The host must not write through the pointer; the interface only knows a mutable one.
   *static_cast<void**>(ptr) = chunk.Size() > 0 ? const_cast<std::uint8_t*>(chunk.GetData()) : nullptr;
@@ -149,8 +153,9 @@ IntPtr DispatchToPlugin(IPlugVST2& plugin, Int32 opcode, Int32 index, IntPtr val
   case effGetChunk:
     return GetChunk(plugin, ptr);
   case effSetChunk:
-    // 1 restored, 0 refused; hosts that ignore the answer lose nothing by it.
-    return plugin.SetChunk(ptr, value) ? 1 : 0;
+    // 1 restored, 0 refused; hosts that ignore the answer lose nothing by it. A plug-in without the
+    // program-chunk flag takes no chunks.
+    return config.stateChunks && plugin.SetChunk(ptr, value) ? 1 : 0;
   case effGetPlugCategory:
     return kPlugCategoryEffect;
   case effGetEffectName:

@@ -7,8 +7,7 @@ vst2::AEffect* CreateVST2Effect(vst2::HostCallback hostCallback, VST2PluginFacto
   if (hostCallback == nullptr || factory == nullptr)
     return nullptr;
   try {
-    if (hostCallback(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
-      return nullptr;
+    // The host is not asked for its version first: hosts that answer 0 to it load plug-ins all the same.
     std::unique_ptr<IPlugVST2> plugin;
     {
       const std::lock_guard<std::mutex> lock(creationLock);

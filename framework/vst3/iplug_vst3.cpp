@@ -131,6 +131,11 @@ void IPlugVST3::EndInformHostOfParamChange(int paramIdx) {
     hostHooks.endEdit(paramIdx);
 }
 
+bool IPlugVST3::PopupHostContextMenuForParam(int paramIdx, const std::vector<ParamMenuItem>& items, float x, float y,
+                                             ParamMenuPick pick) {
+  return hostHooks.paramContextMenu && hostHooks.paramContextMenu(paramIdx, items, x, y, std::move(pick));
+}
+
 void IPlugVST3::InformHostOfLatencyChange(int samples) {
   if (hostHooks.latencyChanged)
     hostHooks.latencyChanged(samples);

@@ -90,6 +90,10 @@ public:
   double NormalizedParamToPlain(int paramId, double normalized) const noexcept;
   double PlainParamToNormalized(int paramId, double plain) const noexcept;
 
+  // UI thread: the host's context menu for the parameter, where the host offers one (IComponentHandler3).
+  bool PopupHostContextMenuForParam(int paramIdx, const std::vector<ParamMenuItem>& items, float x, float y,
+                                    ParamMenuPick pick) override;
+
 protected:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalized) override;

@@ -35,6 +35,14 @@ public:
 
   IPlugVST3& Plug() noexcept { return *plug; }
 
+  // UI thread: the view that shows the editor now (the host's context menus need it), and its end. A view
+  // that is not the one shown is ignored when it ends.
+  void ViewAttached(Steinberg::IPlugView* view) noexcept { attachedView = view; }
+  void ViewRemoved(Steinberg::IPlugView* view) noexcept {
+    if (attachedView == view)
+      attachedView = nullptr;
+  }
+
   // FUnknown, any thread
   Steinberg::tresult queryInterface(const Steinberg::TUID interfaceId, void** object) override;
   Steinberg::uint32 addRef() override;
@@ -110,6 +118,7 @@ private:
 
   std::mutex handlerMutex; // the handler is set on the host thread and called from the host or UI thread
   Steinberg::Vst::IComponentHandler* componentHandler = nullptr;
+  Steinberg::IPlugView* attachedView = nullptr; // UI thread; not referenced (the view tells when it ends)
 
   Steinberg::int32 sampleSize = Steinberg::Vst::kSample32; // host thread, processing stopped
   // 32-bit processing: the host's samples as doubles, sized at set-up. Audio thread while processing.

@@ -104,8 +104,7 @@ IPlugView* VST3Adapter::createView(FIDString name) {
     return nullptr;
   if (!plug->Config().hasEditor || !plug->makeGraphicsFunc)
     return nullptr;
-  return GuardedValue<IPlugView*>(nullptr,
-                                  [this] { return new PlugView(*plug, *static_cast<Vst::IComponent*>(this)); });
+  return GuardedValue<IPlugView*>(nullptr, [this] { return new PlugView(*plug, *this); });
 }
 
 } // namespace iplug::vst3

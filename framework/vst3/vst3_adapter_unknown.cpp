@@ -1,6 +1,7 @@
 // Life cycle of the adapter: interfaces, references, initialise/terminate and the host's handler.
 
 #include "framework/vst3/vst3_adapter.h"
+#include "framework/vst3/vst3_context_menu.h"
 #include "framework/vst3/vst3_guard.h"
 
 namespace iplug::vst3 {
@@ -24,6 +25,21 @@ VST3Adapter::VST3Adapter(std::unique_ptr<IPlugVST3> plugIn) : plug(std::move(plu
   };
   hooks.endEdit = [this](int paramId) {
     WithHandler([paramId](IComponentHandler& handler) { handler.endEdit(static_cast<Vst::ParamID>(paramId)); });
+  };
+  hooks.paramContextMenu = [this](int paramId, const std::vector<ParamMenuItem>& items, float x, float y,
+                                  ParamMenuPick pick) {
+    bool shown = false;
+    IPlugView* view = attachedView;
+    if (view == nullptr)
+      return false; // the host's menus belong to a view
+    WithHandler([&](IComponentHandler& handler) {
+      try {
+        shown = PopupHostParamMenu(handler, *view, static_cast<Vst::ParamID>(paramId), items, x, y, std::move(pick));
+      } catch (...) {
+        shown = false; // the editor's own menu stands in
+      }
+    });
+    return shown;
   };
   plug->SetHostHooks(std::move(hooks));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "framework/plug/param_menu.h"
 
 namespace iplug {
 
@@ -20,6 +23,10 @@ struct VST3HostHooks {
   std::function<void(int paramId)> beginEdit;
   std::function<void(int paramId, double normalized)> performEdit;
   std::function<void(int paramId)> endEdit;
+  // The host's context menu for a parameter at (x, y), pixels of the editor's view, with the plug-in's items
+  // added; false when the host offers none (then, too, when the hook is empty). UI thread.
+  std::function<bool(int paramId, const std::vector<ParamMenuItem>& items, float x, float y, ParamMenuPick pick)>
+      paramContextMenu;
 };
 
 } // namespace iplug

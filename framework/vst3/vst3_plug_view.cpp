@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/vst3/vst3_adapter.h"
 #include "framework/vst3/vst3_guard.h"
 
 namespace iplug::vst3 {
@@ -35,7 +36,7 @@ ViewRect ToViewRect(const PixelSize& size) noexcept { return ViewRect{0, 0, size
 
 } // namespace
 
-PlugView::PlugView(IPlugVST3& plugIn, FUnknown& ownerObject) : plug(plugIn), owner(ownerObject) {
+PlugView::PlugView(IPlugVST3& plugIn, VST3Adapter& ownerObject) : plug(plugIn), owner(ownerObject) {
   owner.addRef();
   hostSize = CurrentSize();
 }
@@ -95,6 +96,7 @@ tresult PlugView::attached(void* parent, FIDString type) {
       return kResultFalse;
     }
     requestedSize = hostSize;
+    owner.ViewAttached(this);
     FollowSizeChange(); // the editor may have opened at another scale than its last
 
     return kResultOk;
@@ -109,6 +111,7 @@ tresult PlugView::removed() {
 }
 
 void PlugView::CloseWindow() noexcept {
+  owner.ViewRemoved(this);
   if (runLoop) {
     runLoop->unregisterTimer(&timerHandler);
     runLoop->unregisterEventHandler(&eventHandler);

@@ -15,13 +15,15 @@
 
 namespace iplug::vst3 {
 
+class VST3Adapter;
+
 class PlugView final : public Steinberg::IPlugView {
 public:
   static constexpr Steinberg::Linux::TimerInterval kFrameIntervalMs = 16;
 
   // The new view holds one reference, owned by the caller, and one to `owner` (the plug-in's object), so that
-  // the plug-in outlives its view.
-  PlugView(IPlugVST3& plug, Steinberg::FUnknown& owner);
+  // the plug-in outlives its view. The owner hears when the view starts and stops showing the editor.
+  PlugView(IPlugVST3& plug, VST3Adapter& owner);
   PlugView(const PlugView&) = delete;
   PlugView& operator=(const PlugView&) = delete;
 
@@ -103,7 +105,7 @@ private:
   igraphics::PixelSize CurrentSize() const noexcept;
 
   IPlugVST3& plug;
-  Steinberg::FUnknown& owner;
+  VST3Adapter& owner;
   std::atomic<Steinberg::uint32> references{1};
   EventHandler eventHandler{*this};
   TimerHandler timerHandler{*this};

@@ -25,6 +25,8 @@
 namespace tes::test {
 namespace {
 
+const MouseModifiers kRightButton{false, true};
+
 constexpr float kTabY = 72.f;
 constexpr float kLimiterTab = 200.f;
 constexpr float kSettingsTab = 300.f;
@@ -180,6 +182,34 @@ const std::vector<ActionRow>& ActionRows() {
        {},
        {"begin 5", "end 5"},
        [](EditorFixture& e) { EXPECT_DOUBLE_EQ(e.Plugin().GetParam(kParamSaturate)->Value(), 40.0); }},
+      {"right-click on saturate, reset to default",
+       [](EditorFixture& e) {
+         e.Plugin().SetParamNormalized(kParamSaturate, 0.4);
+         e.Frame();
+         e.Platform().QueueMenuChoice(0);
+         e.Click(800, 400, kRightButton);
+       },
+       {},
+       {"begin 5", "perform 5 0.000000", "end 5"},
+       [](EditorFixture& e) {
+         EXPECT_EQ(e.Platform().LastMenuItems(), (std::vector<std::string>{"Reset to default", "Type a value..."}));
+         EXPECT_EQ(e.Plugin().GetParam(kParamSaturate)->Value(), 0.0);
+         EXPECT_EQ(e.Find<control::ControlBase>(kTagSaturate)->GetValue(), 0.0);
+       }},
+      {"right-click on the threshold handle, type a value",
+       [](EditorFixture& e) {
+         e.Platform().QueueMenuChoice(1);
+         e.Click(472, 108, kRightButton);
+         ASSERT_TRUE(e.Platform().IsTextEntryOpen());
+         EXPECT_EQ(e.Platform().LastTextEntry().initialText, "-1.00"); // the number, no unit
+         e.Platform().Type("-6");
+       },
+       {},
+       {"begin 1", "perform 1 0.700000", "end 1"},
+       [](EditorFixture& e) {
+         EXPECT_DOUBLE_EQ(e.Plugin().GetParam(kParamThreshold)->Value(), -6.0);
+         EXPECT_DOUBLE_EQ(e.Find<control::ControlBase>(kTagThreshold)->GetValue(), 0.7);
+       }},
   };
   return rows;
 }

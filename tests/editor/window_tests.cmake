@@ -9,6 +9,7 @@ orvane_add_gtest(NAME window_tests LABEL editor
     ${CMAKE_CURRENT_SOURCE_DIR}/window_overlays_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/vst3_view_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/vst3_context_menu_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/vst2_editor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
   LIBS orvane::graphics orvane::vst3_binding orvane::vst2_binding orvane::host_show PkgConfig::WINDOW_TEST_DEPS)

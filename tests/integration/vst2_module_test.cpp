@@ -90,9 +90,9 @@ TEST_F(Vst2ModuleTest, LoadsThroughTheHostLoader) {
   EXPECT_EQ(effect.numParams, 6);
   EXPECT_EQ(plugin.DispatchText(vst2::effGetProgramName), "Empty");
   EXPECT_EQ(plugin.DispatchText(vst2::effGetProductString), "Orvane");
-  // The host's version is the first thing the plug-in asks.
-  ASSERT_FALSE(plugin.HostOpcodes().empty());
-  EXPECT_EQ(plugin.HostOpcodes().front(), vst2::audioMasterVersion);
+  // The entry makes the effect without asking the host for its version.
+  const auto opcodes = plugin.HostOpcodes();
+  EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), vst2::audioMasterVersion), 0);
 }
 
 // The same host-callback pointer through `main` gives the same kind of effect.
@@ -114,17 +114,27 @@ TEST_F(Vst2ModuleTest, MainBehavesLikeVstPluginMain) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  EXPECT_EQ(versionCalls, 2);
+  EXPECT_EQ(versionCalls, 0);
   EXPECT_EQ(first->uniqueID, second->uniqueID);
   EXPECT_EQ(first->flags, second->flags);
   EXPECT_EQ(first->numPrograms, 1);
   for (vst2::AEffect* effect : {first, second})
     effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 
-  // A host that answers 0 to the version query, or no host at all, gets no effect.
+  // A host that answers 0 to everything, the version query included, gets its effect all the same, through
+  // either entry; no host at all gets none.
   const vst2::HostCallback silent = [](vst2::AEffect*, vst2::Int32, vst2::Int32, vst2::IntPtr, void*,
                                        float) -> vst2::IntPtr { return 0; };
-  EXPECT_EQ(viaMain(silent), nullptr);
+  for (auto entry : {viaMain, viaEntry}) {
+    vst2::AEffect* effect = entry(silent);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(orvane::host::FormatUniqueId(effect->uniqueID), "Orvn");
+    EXPECT_EQ(effect->numPrograms, 1);
+    char name[vst2::kMaxProgNameLen] = {};
+    effect->dispatcher(effect, vst2::effGetProgramName, 0, 0, name, 0.0f);
+    EXPECT_STREQ(name, "Empty");
+    effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+  }
   EXPECT_EQ(viaEntry(nullptr), nullptr);
   ::dlclose(library);
 }

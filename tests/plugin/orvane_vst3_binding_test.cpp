@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "allocation_counter.h"
+#include "dsp/message_queue.h"
 #include "orvane_test_host.h"
 #include "signals.h"
 
@@ -28,6 +29,26 @@ TEST(OrvaneVst3Binding, OnlyStereoInAndOutIsProcessed) {
   EXPECT_EQ(Peak(outLeft), 0.0);
   EXPECT_EQ(Peak(outRight), 0.0);
   EXPECT_EQ(host.Plugin().InputScopeFeed().Pending(), 0);
+}
+
+// Hosts flush parameter changes with calls of no frames and no buffers, for instance while the transport stands
+// still. Each flush is a block start: what the editor queued for the units meanwhile is drained there, so more
+// edits than a unit's queue holds lose none, and the last one is in force when audio comes.
+TEST(OrvaneVst3Binding, FlushesDrainTheUnitsQueues) {
+  OrvaneTestHost host(kRate, kBlock);
+  Orvane& plugin = host.Plugin();
+  const iplug::IParam& threshold = *plugin.ParamAt(kParamThreshold);
+  const int edits = 3 * static_cast<int>(dsp::kMaxQueuedMessages);
+  for (int i = 0; i <= edits; ++i) {
+    const double db = i == edits ? -12.0 : (i % 2 == 0 ? -3.0 : -6.0);
+    plugin.SendParameterValueFromUI(kParamThreshold, threshold.ToNormalized(db));
+    AllocationGuard guard;
+    plugin.Process(nullptr, 0, nullptr, 0, 0, {});
+    ASSERT_EQ(guard.Count(), 0u) << i;
+  }
+  EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0); // a flush feeds nothing
+  const StereoSignal output = host.Run(Sine(9600, 1.0, 1000.0, kRate));
+  EXPECT_NEAR(ToDecibels(Peak(output.left, 6000)), -12.0, 0.3);
 }
 
 TEST(OrvaneVst3Binding, ControllerDescribesSixParametersAndTheBypass) {

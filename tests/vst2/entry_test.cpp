@@ -37,24 +37,25 @@ std::unique_ptr<iplug::IPlugVST2> MakeSlowly(vst2::HostCallback host) {
   return plugin;
 }
 
-TEST(Vst2Entry, AsksTheHostsVersionFirst) {
+// Whatever the host would answer to a version query, it gets its effect, and the entry asks it nothing.
+TEST(Vst2Entry, MakesTheEffectWhateverTheHostsVersionAnswer) {
+  for (const vst2::IntPtr version : {vst2::IntPtr{0}, vst2::IntPtr{vst2::kVstVersion}}) {
+    SCOPED_TRACE(version);
+    RecordingHost::Reset(version);
+    std::mutex lock;
+    vst2::AEffect* effect = iplug::CreateVST2Effect(&RecordingHost::Callback, MakeTestPlugin, lock, "Empty");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->numPrograms, 1);
+    EXPECT_EQ(iplug::IPlugVST2::FromEffect(effect)->PresetAt(0)->name, "Empty");
+    EXPECT_TRUE(RecordingHost::Recorded().empty());
+    Close(effect);
+  }
   RecordingHost::Reset();
-  std::mutex lock;
-  vst2::AEffect* effect = iplug::CreateVST2Effect(&RecordingHost::Callback, MakeTestPlugin, lock, "Empty");
-  ASSERT_NE(effect, nullptr);
-  const auto calls = RecordingHost::Recorded();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0].opcode, vst2::audioMasterVersion);
-  EXPECT_EQ(calls[0].effect, nullptr);
-  Close(effect);
 }
 
 TEST(Vst2Entry, RefusesWithoutAHost) {
   std::mutex lock;
   EXPECT_EQ(iplug::CreateVST2Effect(nullptr, MakeTestPlugin, lock, "Empty"), nullptr);
-  RecordingHost::Reset(0);
-  EXPECT_EQ(iplug::CreateVST2Effect(&RecordingHost::Callback, MakeTestPlugin, lock, "Empty"), nullptr);
-  RecordingHost::Reset();
 }
 
 TEST(Vst2Entry, AFailedConstructionAnswersNullAndReleasesTheLock) {

@@ -69,7 +69,7 @@ protected:
 TEST_F(OrvaneEffect, IdentityAsHostsScanIt) {
   vst2::AEffect* effect = Create();
   ASSERT_NE(effect, nullptr);
-  EXPECT_EQ(RecordingHost::Recorded().front().opcode, vst2::audioMasterVersion);
+  EXPECT_EQ(RecordingHost::CountOf(vst2::audioMasterVersion), 0); // a host's answer there never decides
   EXPECT_EQ(effect->uniqueID, iplug::FourCharCode("Orvn"));
   EXPECT_EQ(effect->version, 10001);
   EXPECT_EQ(effect->numParams, 6);

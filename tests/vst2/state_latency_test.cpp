@@ -71,6 +71,30 @@ TEST(Vst2State, BadChunksAreRefused) {
   EXPECT_EQ(handle.Dispatch(vst2::effGetChunk, 0, 0, nullptr), 0);
 }
 
+// The record decides: a plug-in that keeps no state chunks tells hosts so and refuses the chunk opcodes.
+TEST(Vst2State, WithoutStateChunksNoFlagAndNoChunks) {
+  std::vector<std::uint8_t> chunk;
+  {
+    EffectHandle withChunks;
+    EXPECT_NE(withChunks.effect->flags & vst2::kFlagProgramChunks, 0);
+    chunk = ChunkOf(withChunks);
+    ASSERT_FALSE(chunk.empty());
+  }
+  tes::test::TestVst2Plugin* plugin = new tes::test::TestVst2Plugin(&RecordingHost::Callback, 1, true, false);
+  vst2::AEffect* effect = plugin->Effect();
+  EXPECT_EQ(effect->flags & vst2::kFlagProgramChunks, 0);
+  EXPECT_NE(effect->flags & vst2::kFlagCanDoubleReplacing, 0);
+  void* data = &chunk;
+  EXPECT_EQ(effect->dispatcher(effect, vst2::effGetChunk, 0, 0, &data, 0.0f), 0);
+  EXPECT_EQ(data, nullptr);
+  effect->setParameter(effect, 0, 0.25f);
+  EXPECT_EQ(
+      effect->dispatcher(effect, vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data(), 0.0f), 0);
+  EXPECT_DOUBLE_EQ(plugin->ParamAt(0)->Value(), 0.5); // untouched by the refused chunk
+  EXPECT_EQ(plugin->lastUnserializeStart, -1);
+  effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+}
+
 TEST(Vst2Latency, ReportedThroughInitialDelayAndIoChanged) {
   RecordingHost::Reset();
   EffectHandle handle;

@@ -12,7 +12,7 @@ namespace tes::test {
 // ProcessBlock, parameter 1 is only stored. It records what the framework calls (PluginEventLog).
 class TestVst2Plugin : public iplug::IPlugVST2, public PluginEventLog {
 public:
-  static iplug::PluginConfig MakeConfig(int presetCount = 1) {
+  static iplug::PluginConfig MakeConfig(int presetCount = 1, bool stateChunks = true) {
     iplug::PluginConfig config;
     config.paramCount = 2;
     config.presetCount = presetCount;
@@ -22,14 +22,16 @@ public:
     config.makerName = "Test maker";
     config.vendorVersion = 0x00020304;
     config.uniqueId = iplug::FourCharCode("Test");
+    config.stateChunks = stateChunks;
     config.hasEditor = true;
     config.editorWidth = 200;
     config.editorHeight = 100;
     return config;
   }
 
-  explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true)
-      : IPlugVST2(MakeConfig(presetCount), host), PluginEventLog(recordEvents) {
+  explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true,
+                          bool stateChunks = true)
+      : IPlugVST2(MakeConfig(presetCount, stateChunks), host), PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("a long parameter name, cut by no host", 0.0, -1000.0, 1000.0, 0.001, "decibels");
   }

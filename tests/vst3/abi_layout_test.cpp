@@ -93,6 +93,7 @@ TEST(Vst3Abi, PlugInSideSlots) {
   EXPECT_EQ(SlotOf(&IPlugViewContentScaleSupport::setContentScaleFactor), 3);
   EXPECT_EQ(SlotOf(&Linux::IEventHandler::onFDIsSet), 3);
   EXPECT_EQ(SlotOf(&Linux::ITimerHandler::onTimer), 3);
+  EXPECT_EQ(SlotOf(&IContextMenuTarget::executeMenuItem), 3);
 }
 
 TEST(Vst3Abi, HostSideSlots) {
@@ -106,6 +107,12 @@ TEST(Vst3Abi, HostSideSlots) {
   EXPECT_EQ(SlotOf(&IComponentHandler2::requestOpenEditor), 4);
   EXPECT_EQ(SlotOf(&IComponentHandler2::startGroupEdit), 5);
   EXPECT_EQ(SlotOf(&IComponentHandler2::finishGroupEdit), 6);
+  EXPECT_EQ(SlotOf(&IComponentHandler3::createContextMenu), 3);
+  EXPECT_EQ(SlotOf(&IContextMenu::getItemCount), 3);
+  EXPECT_EQ(SlotOf(&IContextMenu::getItem), 4);
+  EXPECT_EQ(SlotOf(&IContextMenu::addItem), 5);
+  EXPECT_EQ(SlotOf(&IContextMenu::removeItem), 6);
+  EXPECT_EQ(SlotOf(&IContextMenu::popup), 7);
   EXPECT_EQ(SlotOf(&IBStream::read), 3);
   EXPECT_EQ(SlotOf(&IBStream::write), 4);
   EXPECT_EQ(SlotOf(&IBStream::seek), 5);

@@ -80,6 +80,39 @@ TEST(Vst3Process, HostChangesReachThePluginBeforeItsBlock) {
   EXPECT_FALSE(plugin.HostBypassed());
 }
 
+// A flush (no frames, no buffers) is a block start like any other: the plug-in sees its buses connected, so it
+// applies what waits for the block start. A host that names its channels for an empty block is believed.
+TEST(Vst3Process, AFlushWithoutBuffersShowsTheConfiguredBuses) {
+  struct Case {
+    const char* what;
+    int nInputs;
+    int nOutputs;
+    int seenInputs;
+    int seenOutputs;
+  };
+  StereoBlock block(0);
+  const Case cases[] = {
+      {"flush without buffers", 0, 0, 2, 2},
+      {"empty block on one input", 1, 2, 1, 2},
+      {"empty stereo block", 2, 2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestVst3Plugin plugin;
+    plugin.SetupProcessing(48000.0, 64);
+    plugin.ClearEvents();
+    const ParamChange changes[] = {{0, 0.75}};
+    plugin.Process(c.nInputs > 0 ? block.inPtrs : nullptr, c.nInputs, c.nOutputs > 0 ? block.outPtrs : nullptr,
+                   c.nOutputs, 0, changes);
+    ASSERT_EQ(plugin.EventCount(), 2);
+    EXPECT_EQ(plugin.EventAt(0).kind, Kind::kChange);
+    EXPECT_EQ(plugin.EventAt(1).kind, Kind::kBlock);
+    EXPECT_EQ(plugin.EventAt(1).value, 0);
+    EXPECT_EQ(plugin.EventAt(1).source, c.seenInputs);
+    EXPECT_EQ(plugin.ConnectedChannelCount(iplug::kOutput), c.seenOutputs);
+  }
+}
+
 TEST(Vst3Process, LongBlocksArriveInPiecesOfTheBlockSize) {
   struct Case {
     int announced;

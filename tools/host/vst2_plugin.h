@@ -59,7 +59,7 @@ public:
   std::vector<std::uint8_t> SaveState() const;
   void LoadState(std::span<const std::uint8_t> bytes) const;
 
-  // Every opcode the effect sent to the host callback so far, in order (audioMasterVersion first).
+  // Every opcode the effect sent to the host callback so far, in order.
   std::vector<vst2::Int32> HostOpcodes() const;
 
   // The effect asks for an editor window of width x height pixels (audioMasterSizeWindow); true when the

@@ -4,6 +4,7 @@
 #include "framework/vst3/abi/audio_processor.h"
 #include "framework/vst3/abi/bstream.h"
 #include "framework/vst3/abi/component.h"
+#include "framework/vst3/abi/context_menu.h"
 #include "framework/vst3/abi/edit_controller.h"
 #include "framework/vst3/abi/events.h"
 #include "framework/vst3/abi/factory.h"
