@@ -1,18 +1,22 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 #include "plugin/zeroed_pages.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
+// Instances a run keeps alive: a host's instances accumulate, and none reuses another's freed memory.
+constexpr int kInstances = 16;
 
 // Heap bytes in use, mapped blocks included, and the pages the display feeds map for themselves.
 double HeapBytesInUse() {
@@ -20,40 +24,55 @@ double HeapBytesInUse() {
   return static_cast<double>(info.uordblks + info.hblkhd + tes::ZeroedPagesBytes());
 }
 
-std::unique_ptr<tes::Orvane> NewInstance() {
-  auto plugin = std::make_unique<tes::Orvane>();
+// CPU time of every thread of the process, the feeds' page worker included.
+std::chrono::duration<double, std::milli> ProcessCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// What a host waits for when it opens the plug-in: construction, set-up for 48 kHz and 512 frames (the first
+// reset), activation, then the first processed block.
+std::unique_ptr<tes::OrvaneVst3> NewInstanceThroughFirstBlock() {
+  auto plugin = std::make_unique<tes::OrvaneVst3>();
   plugin->Initialize();
-  plugin->SetupProcessing(kRate, kBlock); // the first reset
+  plugin->SetupProcessing(kRate, kBlock);
+  plugin->SetActive(true);
+  plugin->SetProcessing(true);
+  std::vector<double> left(kBlock, 0.25), right(kBlock, -0.25);
+  double* io[2] = {left.data(), right.data()};
+  plugin->Process(io, 2, io, 2, kBlock, {});
   return plugin;
 }
 
-// What a host waits for when it opens the plug-in: construction, set-up for 48 kHz and 512 frames, the first
-// reset. The filter designs are shared, so only the first instance of a process designs them. The display
-// feeds' pages come in on a worker thread meanwhile; each instance waits for them outside the timing, so that
-// no instance's pages are still coming in while the next one is built. Reports the heap one such instance
-// holds (MB) and how long after its creation began the feeds were resident (ms).
+// A further instance as a host pays for it while its instances accumulate: the time is creation through the
+// first processed block. The display feeds' pages come in on a shared worker meanwhile; each iteration waits for
+// them outside the timing, and the counters include that work: `cpu_ms` is the CPU time of every thread per
+// instance, `until_resident_ms` the wall time until its feeds were resident. `instance_MB` is the heap one
+// instance holds.
 void BM_CreateInstance(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  std::vector<std::unique_ptr<tes::OrvaneVst3>> alive;
+  alive.reserve(kInstances);
   const double before = HeapBytesInUse();
-  std::unique_ptr<tes::Orvane> measured = NewInstance();
-  const double instanceBytes = HeapBytesInUse() - before;
-  tes::WaitUntilZeroedPagesResident();
-  measured.reset();
+  std::chrono::duration<double, std::milli> cpu{};
   Clock::duration untilResident{};
   for (auto _ : state) {
+    const auto cpuStart = ProcessCpuTime();
     const Clock::time_point start = Clock::now();
-    std::unique_ptr<tes::Orvane> plugin = NewInstance();
-    benchmark::DoNotOptimize(plugin.get());
+    alive.push_back(NewInstanceThroughFirstBlock());
+    benchmark::DoNotOptimize(alive.back().get());
     state.PauseTiming();
     tes::WaitUntilZeroedPagesResident();
     untilResident += Clock::now() - start;
-    plugin.reset();
+    cpu += ProcessCpuTime() - cpuStart;
     state.ResumeTiming();
   }
-  state.counters["instance_MB"] = instanceBytes / 1e6;
-  state.counters["feeds_resident_ms"] = benchmark::Counter(
+  state.counters["instance_MB"] = (HeapBytesInUse() - before) / static_cast<double>(alive.size()) / 1e6;
+  state.counters["cpu_ms"] = benchmark::Counter(cpu.count(), benchmark::Counter::kAvgIterations);
+  state.counters["until_resident_ms"] = benchmark::Counter(
       std::chrono::duration<double, std::milli>(untilResident).count(), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMillisecond)->Iterations(kInstances)->Repetitions(3);
 
 } // namespace

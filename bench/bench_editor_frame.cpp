@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "dsp/oversampling.h"
+#include "editor/attach_editor.h"
 #include "editor/editor_constants.h"
 #include "framework/graphics/clock.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ private:
 // show), animations, the five displays draining what 1/60 s of a 48 kHz host fed them, every control drawn.
 // Filling the feeds is the audio thread's work and is not timed.
 void EditorFrame(benchmark::State& state, int scaleIndex) {
-  tes::Orvane plugin;
+  tes::OrvaneVst3 plugin;
+  tes::AttachEditor(plugin);
   if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
     state.SkipWithError("the plug-in refused its set-up");
     return;

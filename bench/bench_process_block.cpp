@@ -7,7 +7,7 @@
 
 #include "bench/simd_kernels.h"
 #include "dsp/oversampling.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ using BlockSource = void (*)(std::vector<double>& left, std::vector<double>& rig
 // The whole audio path through the VST3 binding's process call: drive, saturation, limiting, resampling and the
 // five feeds, fed blocks from `source`.
 void RunProcessBlock(benchmark::State& state, BlockSource source) {
-  tes::Orvane plugin;
+  tes::OrvaneVst3 plugin;
   plugin.Initialize();
   plugin.SetupProcessing(kRate, kBlock);
   plugin.SetActive(true);

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace iplug::igraphics {
-class IGraphics;
-}
+#include "plugin/editor_link.h"
 
 namespace tes {
 
@@ -14,12 +12,10 @@ class Orvane;
 //
 // UI thread only. The plug-in hands every call from another thread to the UI thread through its UI task queue,
 // and every operation does nothing while the window is closed.
-class OrvaneEditor {
+class OrvaneEditor final : public EditorLink {
 public:
   explicit OrvaneEditor(Orvane* owner) noexcept : plugin(owner) {}
-  OrvaneEditor(const OrvaneEditor&) = delete;
-  OrvaneEditor& operator=(const OrvaneEditor&) = delete;
-  ~OrvaneEditor() = default;
+  ~OrvaneEditor() override = default;
 
   // Fills a freshly made graphics context: fonts, logo, background panel and every control, in drawing order;
   // the Limiter page shown, the other two hidden. Throws what an allocation or a control's construction
@@ -27,9 +23,12 @@ public:
   void Layout(iplug::igraphics::IGraphics* graphics);
   // After the layout: reset handlers, the stored theme and scale, bypass, gain mode and latency, the displays'
   // ranges and ballistics.
-  void InitUiState();
+  void InitUiState() override;
   // The displays take the oversampled rate of `sampleRate`.
-  void OnSampleRateChanged(double sampleRate);
+  void OnSampleRateChanged(double sampleRate) override;
+  // The stored scale, then the stored settings.
+  void ShowSettings(iplug::igraphics::IGraphics& graphics) override;
+  void ShowOutputScopeRange(iplug::igraphics::IGraphics& graphics, double range) override;
 
   // The owning plug-in; it outlives the editor object and every control.
   Orvane* const plugin;

@@ -38,7 +38,8 @@ std::size_t ScopeFeedRoom(double sampleRate) noexcept { return FeedLength(sample
 // Runs under the creation lock. Sends no message and reports no latency: the framework's initialisation
 // sends every parameter, and the first reset reports the latency.
 Orvane::Orvane()
-    : OrvaneApiBase(MakePluginConfig()), blockSize(BlockSize()), sampleRate(SampleRate()),
+    : IPlugAPIBase(MakePluginConfig()), IPlugProcessor(MakePluginConfig()), blockSize(BlockSize()),
+      sampleRate(SampleRate()),
       inputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}, kFeedResidency),
       outputScopeFeed(ScopeFeedLength(sampleRate), ScopeFeedRoom(sampleRate), {0.0, 0.0}, kFeedResidency),
       inputMeterFeed(MeterFeedLength(sampleRate), MeterFeedLength(sampleRate), {0.0, 0.0}, kFeedResidency),
@@ -48,8 +49,6 @@ Orvane::Orvane()
   ResizeBuffers();
   RebuildDsp();
   InitParameters();
-  makeGraphicsFunc = [this] { return MakeGraphics(); };
-  layoutFunc = [this](iplug::igraphics::IGraphics* graphics) { editor.Layout(graphics); };
   LoadDefaultSettings();
 }
 

@@ -3,17 +3,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dsp/delay.h"
 #include "dsp/gain.h"
 #include "dsp/halcyon.h"
 #include "dsp/multi_channel_buffer.h"
-#include "editor/orvane_editor.h"
+#include "framework/plug/ig_editor_delegate.h"
+#include "framework/plug/iplug_api_base.h"
+#include "framework/plug/iplug_processor.h"
+#include "plugin/editor_link.h"
 #include "plugin/parameters.h"
-#include "plugin/plugin_api.h"
 #include "plugin/plugin_config.h"
 #include "plugin/plugin_settings.h"
 #include "plugin/scope_feed.h"
@@ -43,9 +47,13 @@ struct ModelLatency {
 // The plug-in: ties the limiter models, the drive gain and the bypass delay to the host through the framework,
 // and hands the oversampled signal to the editor's displays through five feeds.
 //
+// Format-free and compiled once: a host binding joins it in a small adapter (OrvaneVst3, OrvaneVst2) that
+// derives from this and from the binding, both sharing the framework's bases. The editor is a library above
+// it, attached through AttachEditor and the framework's editor hooks.
+//
 // Life cycle: construction and OnReset allocate (DSP built for the framework's rate and largest block);
 // ProcessBlock never allocates, locks or waits. Parameter changes reach the DSP only as messages.
-class Orvane : public OrvaneApiBase {
+class Orvane : public virtual iplug::IPlugAPIBase, public virtual iplug::IPlugProcessor {
 public:
   Orvane();
   Orvane(const Orvane&) = delete;
@@ -73,16 +81,16 @@ public:
   // host or UI thread (never the audio thread): sends the output gain of gain mode `mode` when it is the
   // stored mode.
   void UpdateOutputGain(int mode);
-  // UI thread: the editor's graphics, off-screen until whoever opens the editor gives it a window's target.
-  // Set as the framework's makeGraphicsFunc; the framework owns what it returns.
-  iplug::igraphics::IGraphics* MakeGraphics();
+  // UI thread, before the editor first opens: the editor the plug-in calls from now on.
+  void AttachEditor(std::unique_ptr<EditorLink> link) noexcept { editor = std::move(link); }
   // UI thread: the editor has opened and is laid out: its state from the plug-in, then every parameter value.
   void OnUIOpen() override;
   // host or UI thread: model `modelIndex`'s latency with the rate it was built for, read together; nothing for
   // an index without a model.
   std::optional<ModelLatency> LatencyOfModel(int modelIndex);
 
-  OrvaneEditor& Editor() noexcept { return editor; }
+  // UI thread: the attached editor, null without one.
+  EditorLink* Editor() noexcept { return editor.get(); }
   PluginSettings& Settings() noexcept { return settings; }
   const PluginSettings& Settings() const noexcept { return settings; }
   const std::vector<std::size_t>& ModelLatencies() const noexcept { return modelLatencies; }
@@ -126,7 +134,7 @@ private:
   static constexpr std::int64_t kNotBuilt = -1;
 
   PluginSettings settings;
-  OrvaneEditor editor{this};
+  std::unique_ptr<EditorLink> editor;
   std::int64_t blockSize;
   double sampleRate;
   StereoScopeFeed inputScopeFeed;

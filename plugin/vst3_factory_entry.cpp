@@ -5,12 +5,14 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "framework/text/fixed_text.h"
 #include "framework/vst3/abi/component.h"
 #include "framework/vst3/plugin_factory.h"
 #include "framework/vst3/vst3_adapter.h"
-#include "plugin/orvane.h"
+#include "plugin/editor_library.h"
+#include "plugin/orvane_vst3.h"
 #include "plugin/plugin_config.h"
 #include "plugin/plugin_version.h"
 
@@ -85,7 +87,9 @@ PClassInfo2 MakeClassInfo(const InterfaceId& classId) noexcept {
 
 FUnknown* CreateInstance(void*) {
   std::lock_guard lock(CreationMutex());
-  auto* adapter = new iplug::vst3::VST3Adapter(std::make_unique<Orvane>());
+  auto plugin = std::make_unique<OrvaneVst3>();
+  UseEditorLibrary(*plugin);
+  auto* adapter = new iplug::vst3::VST3Adapter(std::move(plugin));
   return static_cast<Vst::IAudioProcessor*>(adapter);
 }
 

@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "framework/vst2/vst2_entry.h"
-#include "plugin/orvane.h"
+#include "plugin/editor_library.h"
+#include "plugin/orvane_vst2.h"
 
 namespace tes {
 namespace {
@@ -16,7 +17,8 @@ std::mutex& CreationLock() {
 }
 
 std::unique_ptr<iplug::IPlugVST2> MakeOrvane(vst2::HostCallback hostCallback) {
-  auto plugin = std::make_unique<Orvane>();
+  auto plugin = std::make_unique<OrvaneVst2>();
+  UseEditorLibrary(*plugin);
   plugin->SetHostCallback(hostCallback);
   return plugin;
 }

@@ -17,8 +17,6 @@
 namespace iplug::igraphics {
 namespace {
 
-int ToPixels(int points, float scale) noexcept { return static_cast<int>(std::lround(points * scale)); }
-
 // The graphics goes; a window showing it hears of it first, while its services still exist.
 void DestroyGraphicsInWindow(IGraphics* graphics) noexcept {
   if (!graphics)
@@ -76,8 +74,7 @@ std::unique_ptr<EditorWindow> EditorWindow::Open(IGEditorDelegate& delegate, uns
 }
 
 PixelSize EditorWindow::ClosedSize(const IGEditorDelegate& delegate, int width, int height) {
-  const EditorSize size = delegate.LastEditorSize().value_or(EditorSize{width, height, 1.f});
-  return {std::max(1, ToPixels(size.width, size.scale)), std::max(1, ToPixels(size.height, size.scale))};
+  return ClosedEditorSize(delegate, width, height);
 }
 
 EditorWindow::EditorWindow(IGEditorDelegate& delegate, std::unique_ptr<X11Connection> connection)

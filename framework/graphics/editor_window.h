@@ -2,6 +2,7 @@
 
 #include "framework/graphics/pixel_region.h"
 #include "framework/graphics/xdg_url_opener.h"
+#include "framework/plug/editor_window_port.h"
 
 #include <memory>
 #include <string>
@@ -19,13 +20,6 @@ class X11ChildWindow;
 class X11Connection;
 class X11EventTranslator;
 
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-
-  friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
 // A plug-in's open editor in an X11 window of its own inside the host's window. It owns its connection to
 // the server and its window; the delegate's graphics draws into an image that the window shows at every
 // frame; X events become the graphics' input; popup menus and the text field are drawn by our own layer;
@@ -36,7 +30,7 @@ struct PixelSize {
 // IsOpen turns false, as it does when the host destroys the parent or the server goes away. The owner then
 // stops calling and deletes it. The owner must not delete it from inside its own calls (a host callback
 // made meanwhile may come back to the owner). UI thread.
-class EditorWindow {
+class EditorWindow final : public IEditorWindow {
 public:
   // Opens the delegate's editor inside `parentWindow`. Null, with nothing left open and `error` saying
   // why, when it cannot: no X server, no such parent, an editor already open elsewhere, a plug-in without
@@ -47,21 +41,21 @@ public:
   static PixelSize ClosedSize(const IGEditorDelegate& delegate, int width, int height);
 
   // Closes the editor (if the plug-in has not) and the window.
-  ~EditorWindow();
+  ~EditorWindow() override;
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
-  int ConnectionFd() const noexcept;
+  int ConnectionFd() const noexcept override;
   unsigned long WindowId() const noexcept;
-  bool IsOpen() const noexcept;
+  bool IsOpen() const noexcept override;
   IGraphics* Graphics() const noexcept { return mGraphics; }
   // Device pixels. It changes when the editor changes its scale; the owner then asks the host to follow.
-  PixelSize Size() const noexcept { return mSize; }
+  PixelSize Size() const noexcept override { return mSize; }
 
   // Reads and handles every event waiting on the connection.
-  void HandleEvents();
+  void HandleEvents() override;
   // One frame of the graphics, shown when it drew.
-  void Frame();
+  void Frame() override;
   // The window's input as X events reach it (for tests that drive it without a pointer).
   WindowInput& Input() noexcept;
 

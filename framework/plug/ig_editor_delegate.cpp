@@ -38,6 +38,14 @@ IGraphics* IGEditorDelegate::OpenEditor(const GraphicsHooks& hooks) {
   return made;
 }
 
+std::unique_ptr<IEditorWindow> IGEditorDelegate::OpenEditorWindow(unsigned long parent, std::string& error) {
+  if (!openWindowFunc) {
+    error = "the plug-in has no editor";
+    return nullptr;
+  }
+  return openWindowFunc(*this, parent, error);
+}
+
 void IGEditorDelegate::CloseEditor() noexcept {
   IGraphics* closing = graphics.exchange(nullptr, std::memory_order_acq_rel);
   std::vector<UITask> dropped;

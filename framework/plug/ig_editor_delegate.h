@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/plug/editor_window_port.h"
 #include "framework/plug/ieditor_delegate.h"
 
 namespace iplug::igraphics {
@@ -55,6 +58,14 @@ public:
   std::function<IGraphics*()> makeGraphicsFunc;
   // UI thread: fills a freshly made graphics with controls, before OnUIOpen. Set by the plug-in.
   std::function<void(IGraphics* graphics)> layoutFunc;
+  // UI thread: opens the editor in a window of its own inside the host's window `parent`; null, with `error`
+  // saying why, when it cannot. Set by whoever provides the windows (the graphics layer's EditorWindow, or a
+  // module that loads its editor library at the first opening); the bindings ask for windows only here.
+  using OpenWindowFunc = std::function<std::unique_ptr<IEditorWindow>(IGEditorDelegate& delegate, unsigned long parent,
+                                                                      std::string& error)>;
+  OpenWindowFunc openWindowFunc;
+  // UI thread: openWindowFunc's window; null with `error` when there is none.
+  std::unique_ptr<IEditorWindow> OpenEditorWindow(unsigned long parent, std::string& error);
 
   // The open editor's graphics, null while the editor is closed. Use it on the UI thread; elsewhere
   // only to ask whether the editor is open (and go through RunOnUIThread to touch it).

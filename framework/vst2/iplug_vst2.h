@@ -20,7 +20,7 @@ class Vst2Editor;
 //
 // Set-up: the host's sample rate and block size are stored and applied (OnReset) while the effect is
 // switched off (mains off); values that arrive while it is on wait for the next switch.
-class IPlugVST2 : public IPlugAPIBase, public IPlugProcessor {
+class IPlugVST2 : public virtual IPlugAPIBase, public virtual IPlugProcessor {
 public:
   // The framework's chunk header: this marker, then the plug-in's version, as two 32-bit integers in the
   // machine's byte order, before the plug-in's own state.

@@ -8,7 +8,6 @@
 
 namespace iplug {
 
-using igraphics::EditorWindow;
 using igraphics::PixelSize;
 
 namespace {
@@ -30,7 +29,7 @@ PixelSize Vst2Editor::CurrentSize() const noexcept {
   if (window)
     return window->Size();
   const PluginConfig& config = plug.Config();
-  return EditorWindow::ClosedSize(plug, config.editorWidth, config.editorHeight);
+  return igraphics::ClosedEditorSize(plug, config.editorWidth, config.editorHeight);
 }
 
 const vst2::ERect& Vst2Editor::Rect() {
@@ -45,7 +44,7 @@ bool Vst2Editor::Open(std::uintptr_t parentWindow) {
   Close();
   std::string error;
   hostSize = CurrentSize();
-  window = EditorWindow::Open(plug, static_cast<unsigned long>(parentWindow), error);
+  window = plug.OpenEditorWindow(static_cast<unsigned long>(parentWindow), error);
   if (!window)
     return false;
   lastFrameMs = NowMs() - 2.0 * kMinFrameIntervalMs; // the first idle call draws

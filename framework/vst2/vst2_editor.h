@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/editor_window.h"
+#include "framework/plug/editor_window_port.h"
 #include "framework/vst2/vst2_abi.h"
 
 namespace iplug {
@@ -35,7 +35,7 @@ public:
   // effEditIdle
   void Idle();
   bool IsOpen() const noexcept { return window != nullptr; }
-  igraphics::EditorWindow* Window() const noexcept { return window.get(); }
+  igraphics::IEditorWindow* Window() const noexcept { return window.get(); }
 
 private:
   igraphics::PixelSize CurrentSize() const noexcept;
@@ -43,9 +43,9 @@ private:
 
   IPlugVST2& plug;
   vst2::ERect rect{};
-  std::unique_ptr<igraphics::EditorWindow> window;
-  std::unique_ptr<igraphics::EditorWindow> closing; // let go once the call in progress returns
-  igraphics::PixelSize hostSize;                    // what the host last heard
+  std::unique_ptr<igraphics::IEditorWindow> window;
+  std::unique_ptr<igraphics::IEditorWindow> closing; // let go once the call in progress returns
+  igraphics::PixelSize hostSize;                     // what the host last heard
   double lastFrameMs = -1.0e9;
   int callDepth = 0;
 };

@@ -27,7 +27,7 @@ struct VST3ParamInfo {
 // a method per host call. The binary-interface layer checks the host's pointers, converts its data into
 // these arguments and answers with what these return. Parameters have ids equal to their indices; the
 // host-bypass parameter follows them (id ParamCount()).
-class IPlugVST3 : public IPlugAPIBase, public IPlugProcessor {
+class IPlugVST3 : public virtual IPlugAPIBase, public virtual IPlugProcessor {
 public:
   explicit IPlugVST3(const PluginConfig& config);
   IPlugVST3(const IPlugVST3&) = delete;

@@ -102,7 +102,7 @@ IPlugView* VST3Adapter::createView(FIDString name) {
   // Some hosts ask without a name for the editor.
   if (name != nullptr && std::strcmp(name, Vst::kEditorViewType) != 0)
     return nullptr;
-  if (!plug->Config().hasEditor || !plug->makeGraphicsFunc)
+  if (!plug->Config().hasEditor || !plug->openWindowFunc)
     return nullptr;
   return GuardedValue<IPlugView*>(nullptr, [this] { return new PlugView(*plug, *this); });
 }

@@ -11,7 +11,7 @@
 namespace iplug::vst3 {
 
 using namespace Steinberg;
-using igraphics::EditorWindow;
+using igraphics::IEditorWindow;
 using igraphics::PixelSize;
 
 namespace {
@@ -74,7 +74,7 @@ PixelSize PlugView::CurrentSize() const noexcept {
   if (window)
     return window->Size();
   const PluginConfig& config = plug.Config();
-  return EditorWindow::ClosedSize(plug, config.editorWidth, config.editorHeight);
+  return igraphics::ClosedEditorSize(plug, config.editorWidth, config.editorHeight);
 }
 
 tresult PlugView::attached(void* parent, FIDString type) {
@@ -88,7 +88,7 @@ tresult PlugView::attached(void* parent, FIDString type) {
       return kResultFalse; // without the host's loop nothing would ever draw
     runLoop = static_cast<Linux::IRunLoop*>(found);
     std::string error;
-    window = EditorWindow::Open(plug, static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent)), error);
+    window = plug.OpenEditorWindow(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent)), error);
     if (!window || runLoop->registerEventHandler(&eventHandler, window->ConnectionFd()) != kResultOk ||
         runLoop->registerTimer(&timerHandler, kFrameIntervalMs) != kResultOk) {
       CloseWindow();
@@ -143,14 +143,14 @@ void PlugView::WithWindow(Work&& work) noexcept {
 }
 
 void PlugView::OnConnectionReadable() {
-  WithWindow([this](EditorWindow& open) {
+  WithWindow([this](IEditorWindow& open) {
     open.HandleEvents();
     FollowSizeChange();
   });
 }
 
 void PlugView::OnTimer() {
-  WithWindow([this](EditorWindow& open) {
+  WithWindow([this](IEditorWindow& open) {
     open.HandleEvents();
     open.Frame();
     FollowSizeChange();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/editor_window.h"
+#include "framework/plug/editor_window_port.h"
 #include "framework/vst3/abi/plug_view.h"
 #include "framework/vst3/iplug_vst3.h"
 
@@ -109,12 +109,12 @@ private:
   std::atomic<Steinberg::uint32> references{1};
   EventHandler eventHandler{*this};
   TimerHandler timerHandler{*this};
-  Steinberg::IPlugFrame* frame = nullptr;           // the host's, not referenced (the host clears it)
-  Steinberg::Linux::IRunLoop* runLoop = nullptr;    // referenced while attached
-  std::unique_ptr<igraphics::EditorWindow> window;  // while attached
-  std::unique_ptr<igraphics::EditorWindow> closing; // let go once the call in progress returns
-  igraphics::PixelSize hostSize;                    // what the host made room for
-  igraphics::PixelSize requestedSize;               // what we last asked it for
+  Steinberg::IPlugFrame* frame = nullptr;            // the host's, not referenced (the host clears it)
+  Steinberg::Linux::IRunLoop* runLoop = nullptr;     // referenced while attached
+  std::unique_ptr<igraphics::IEditorWindow> window;  // while attached
+  std::unique_ptr<igraphics::IEditorWindow> closing; // let go once the call in progress returns
+  igraphics::PixelSize hostSize;                     // what the host made room for
+  igraphics::PixelSize requestedSize;                // what we last asked it for
   int callDepth = 0;
 };
 

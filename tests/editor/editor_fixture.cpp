@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "../controls/control_test_fixture.h"
+#include "editor/attach_editor.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/image_target.h"
 #include "plugin/zeroed_pages.h"
@@ -68,7 +69,8 @@ EditorFixture::EditorFixture(EditorFixtureOptions fixtureOptions) : options(std:
   if (!options.defaultsFile.empty()) {
     defaults.WriteDefaults(options.defaultsFile);
   }
-  plugin = std::make_unique<Orvane>();
+  plugin = std::make_unique<OrvaneVst3>();
+  editor = &AttachEditor(*plugin);
   iplug::VST3HostHooks hooks;
   auto log = hostLog;
   hooks.latencyChanged = [log](int samples) { log->Add("latency " + std::to_string(samples)); };

@@ -13,13 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "editor/control_tags.h"
+#include "editor/orvane_editor.h"
 #include "framework/graphics/clock.h"
 #include "framework/graphics/color.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/mouse_modifiers.h"
 #include "framework/graphics/offscreen_platform.h"
 #include "framework/plug/byte_chunk.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 
 namespace tes::test {
 
@@ -69,7 +70,8 @@ public:
   EditorFixture(const EditorFixture&) = delete;
   EditorFixture& operator=(const EditorFixture&) = delete;
 
-  Orvane& Plugin() noexcept { return *plugin; }
+  OrvaneVst3& Plugin() noexcept { return *plugin; }
+  OrvaneEditor& Editor() noexcept { return *editor; }
   const PrivateDefaultsFolder& Defaults() const noexcept { return defaults; }
 
   // Opens the editor through the plug-in's own make-graphics, layout and OnUIOpen. True when it is open.
@@ -126,7 +128,8 @@ private:
   std::shared_ptr<HostLog> hostLog = std::make_shared<HostLog>();
   iplug::igraphics::ManualClock clock;
   iplug::igraphics::OffscreenPlatform platform;
-  std::unique_ptr<Orvane> plugin;
+  std::unique_ptr<OrvaneVst3> plugin;
+  OrvaneEditor* editor = nullptr;
   double phase = 0.0;
 };
 

@@ -15,7 +15,7 @@ orvane_add_gtest(NAME editor_tests LABEL editor
     ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/threads_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/png_comparison.cpp
-  LIBS orvane::plugin_vst3 PkgConfig::ORVANE_TEST_CAIRO)
+  LIBS orvane::plugin_vst3 orvane::editor PkgConfig::ORVANE_TEST_CAIRO)
 target_include_directories(editor_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(editor_tests PRIVATE
   ORVANE_EDITOR_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden"

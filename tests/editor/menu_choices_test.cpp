@@ -29,7 +29,7 @@ TEST(EditorMenuChoices, OutsideTheirMenusChangeNothing) {
     EditorFixture editor;
     ASSERT_TRUE(editor.Open());
     editor.ClearHostEvents();
-    c.handler(editor.Plugin().Editor(), c.index);
+    c.handler(editor.Editor(), c.index);
     editor.Frame();
     const PluginSettings& settings = editor.Plugin().Settings();
     EXPECT_EQ(settings.theme_selection.load(), 0);

@@ -195,6 +195,8 @@ TEST_P(RealModuleShowTest, WithoutItsManualTheLinkOpensNothing) {
     fs::create_directories(copy);
     plugin = copy / "Orvane.so";
     fs::copy_file(GetParam(), plugin);
+    // The editor library goes with the plug-in; only the manual stays behind.
+    fs::copy_file(fs::path(GetParam()).parent_path() / "Orvane.editor", copy / "Orvane.editor");
   }
   const Picture shown = Show({expected.aboutTab, expected.manualLink, expected.settingsTab}, plugin.string());
   EXPECT_EQ(Differing(shown, expected.settingsPage), 0);

@@ -17,7 +17,7 @@ namespace {
 // One round of what a host does on its thread: a restore, automation from the controller, audio, and now and
 // then a new rate.
 void HostRound(EditorFixture& editor, const std::vector<iplug::ByteChunk>& states, int round) {
-  Orvane& plugin = editor.Plugin();
+  OrvaneVst3& plugin = editor.Plugin();
   plugin.UnserializeState(states[static_cast<std::size_t>(round) % states.size()], 0);
   plugin.SetParamNormalized(round % kNumParams, (round % 5) / 4.0);
   editor.PlaySine(0.8, 20.0);

@@ -144,7 +144,7 @@ TEST(EditorReadouts, GainModeDisplay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EditorFixture editor;
-    Orvane& plugin = editor.Plugin();
+    OrvaneVst3& plugin = editor.Plugin();
     plugin.GetParam(kParamThreshold)->Set(c.threshold);
     plugin.GetParam(kParamNormalize)->Set(c.normalize);
     plugin.GetParam(kParamCompensate)->Set(c.compensate);

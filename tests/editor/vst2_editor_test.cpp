@@ -48,7 +48,7 @@ protected:
   }
   // Idle calls, as a host makes them, until the condition holds.
   bool Idle(const std::function<bool()>& condition) {
-    iplug::igraphics::EditorWindow* window = handle.plugin->Editor().Window();
+    iplug::igraphics::IEditorWindow* window = handle.plugin->Editor().Window();
     return tes::test::PumpUntil(
         window ? window->ConnectionFd() : -1, [&] { handle.Dispatch(vst2::effEditIdle); }, condition);
   }

@@ -32,7 +32,9 @@ public:
     config.editorHeight = kHeight;
     return config;
   }
-  EditorPlugin(bool* destroyed, bool hasEditor = true) : IPlugVST3(Config(hasEditor)), destroyed(destroyed) {
+  EditorPlugin(bool* destroyed, bool hasEditor = true)
+      : iplug::IPlugAPIBase(Config(hasEditor)), iplug::IPlugProcessor(Config(hasEditor)), IPlugVST3(Config(hasEditor)),
+        destroyed(destroyed) {
     ParamAt(0)->Define("gain", 0.0, -20.0, 20.0, 0.1, "dB");
     ParamAt(1)->Define("other", 0.0, 0.0, 1.0, 0.01, "");
     Install(*this);
@@ -102,6 +104,7 @@ TEST_F(Vst3ViewTest, OnlyTheEditorViewIsMadeAndOnlyWhenThePluginHasOne) {
   }
   EXPECT_EQ(controller->createView("parameters"), nullptr);
   plugin->makeGraphicsFunc = nullptr;
+  plugin->openWindowFunc = nullptr;
   EXPECT_EQ(controller->createView("editor"), nullptr);
 
   bool destroyed = false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "framework/graphics/editor_window.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/ipanel_control.h"
 #include "tests/graphics/graphics_test_support.h"
@@ -63,6 +64,7 @@ struct TestEditor {
       return new IGraphics(&delegate, kWidth, kHeight);
     };
     delegate.layoutFunc = [this](IGraphics* g) { LayOut(*g); };
+    delegate.openWindowFunc = iplug::igraphics::EditorWindow::Open;
   }
 
   void LayOut(IGraphics& g) {

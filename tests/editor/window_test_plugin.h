@@ -25,7 +25,9 @@ template <class Base>
 class WindowTestPlugin final : public Base, public TestEditor {
 public:
   template <class... Arguments>
-  explicit WindowTestPlugin(Arguments... arguments) : Base(WindowTestPluginConfig(), arguments...) {
+  explicit WindowTestPlugin(Arguments... arguments)
+      : iplug::IPlugAPIBase(WindowTestPluginConfig()), iplug::IPlugProcessor(WindowTestPluginConfig()),
+        Base(WindowTestPluginConfig(), arguments...) {
     this->ParamAt(0)->Define("gain", 0.0, -20.0, 20.0, 0.1, "dB");
     this->ParamAt(1)->Define("other", 0.0, 0.0, 1.0, 0.01, "");
     Install(*this);

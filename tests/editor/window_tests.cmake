@@ -50,7 +50,7 @@ orvane_add_gtest(NAME real_module_show_tests LABEL editor
     ${CMAKE_CURRENT_SOURCE_DIR}/window_picture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/x11_test_host.cpp
-  LIBS orvane::plugin_vst3 orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
+  LIBS orvane::plugin_vst3 orvane::editor orvane::host_show PkgConfig::WINDOW_TEST_DEPS)
 # The bundle is the folder two levels above the module's binary.
 target_compile_definitions(real_module_show_tests PRIVATE
   ORVANE_HOST_EXECUTABLE="$<TARGET_FILE:orvane-host>"

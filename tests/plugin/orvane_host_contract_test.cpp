@@ -1,5 +1,6 @@
 // What a host sees of the plug-in: its shape (channels, parameters, latency) and its six parameters.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace {
 // The configuration makes a stereo effect of six parameters with no latency until it is set up; the set-up's
 // latency then reaches the host, and the two channels stay apart.
 TEST(OrvaneHostContract, StereoEffectWithSixParametersAndTheLatencyOfItsSetUp) {
-  Orvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   binding::Open(plugin);
   const binding::HostShape fresh = binding::ShapeSeenByHost(plugin);
   EXPECT_EQ(fresh.inputs, 2);
@@ -59,7 +61,8 @@ TEST(OrvaneHostContract, ParametersAsTheHostSeesThem) {
       {"Hal:preserve", "%", 0.0, 100.0, 50.0, 0.1, 21, 1, "50.0"},
       {"Hal:saturate", "%", 0.0, 100.0, 0.0, 0.1, 21, 1, "0.0"},
   };
-  Orvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   ASSERT_EQ(plugin.NParams(), 6);
   for (int k = 0; k < 6; ++k) {
     const Expected& e = table[k];

@@ -18,7 +18,8 @@ namespace tes::test {
 namespace {
 
 TEST(OrvaneLifecycle, FreshPluginIsBuiltForTheFrameworkDefaults) {
-  Orvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   EXPECT_EQ(plugin.GetLatency(), 0);
   EXPECT_EQ(plugin.DspSampleRate(), 48000.0);
   EXPECT_EQ(plugin.DspBlockSize(), 0);
@@ -72,7 +73,8 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
       {32000.0, 256, true, 742400, 64000, 2048},
       {32000.0, 300, true, 742400, 64000, 2400},
   };
-  Orvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   int latencyReports = 0;
   binding::CountLatencyReports(plugin, latencyReports);
   binding::Open(plugin);
@@ -113,22 +115,23 @@ TEST(OrvaneLifecycle, EachSetUpRebuildsForItsRateAndBlockSize) {
   }
 }
 
-// A plug-in whose framework values a test may set past the binding's checks.
-class UncheckedOrvane : public Orvane {
-public:
-  using Orvane::SetBlockSize;
-  using Orvane::SetSampleRate;
+// The framework's rate setter, which the bindings guard, for a test that sets what no host can.
+struct UncheckedFramework : iplug::IPlugProcessor {
+  using IPlugProcessor::SetSampleRate;
 };
 
+void SetSampleRateUnchecked(Orvane& plugin, double rate) { (plugin.*&UncheckedFramework::SetSampleRate)(rate); }
+
 TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
-  UncheckedOrvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   binding::Open(plugin);
   ASSERT_TRUE(binding::Start(plugin, 48000.0, 256));
   std::vector<double> left(256, 0.5), right(256, 0.5);
   double* io[2] = {left.data(), right.data()};
 
   // The converters refuse an infinite rate: the rebuild fails after the feeds and buffers were replaced.
-  plugin.SetSampleRate(std::numeric_limits<double>::infinity());
+  SetSampleRateUnchecked(plugin, std::numeric_limits<double>::infinity());
   EXPECT_THROW(plugin.OnReset(), std::invalid_argument);
   binding::Process(plugin, io, io, 256);
   EXPECT_EQ(left, std::vector<double>(256, 0.0));
@@ -136,7 +139,7 @@ TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
   // The same values again are not taken as already built.
   EXPECT_THROW(plugin.OnReset(), std::invalid_argument);
 
-  plugin.SetSampleRate(48000.0);
+  SetSampleRateUnchecked(plugin, 48000.0);
   plugin.OnReset();
   WaitUntilZeroedPagesResident();
   EXPECT_EQ(plugin.DspBlockSize(), 256);
@@ -148,7 +151,8 @@ TEST(OrvaneLifecycle, FailedResetSilencesAndIsRetried) {
 }
 
 TEST(OrvaneLifecycle, ResetSendsEveryParameterToTheNewUnits) {
-  Orvane plugin;
+  const std::unique_ptr<Orvane> made = binding::MakePlugin();
+  Orvane& plugin = *made;
   binding::Open(plugin);
   // Stored without telling anyone: only the reset's re-sending brings them to the DSP built by the set-up.
   plugin.ParamAt(kParamThreshold)->Set(-12.0);

@@ -8,7 +8,7 @@
 #include "hostile_chunks.h"
 #include "plugin/default_settings_file.h"
 #include "plugin/framework_parameters.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 #include "plugin/settings_document.h"
 #include "restore_cases.h"
 #include "settings_test_support.h"
@@ -45,7 +45,7 @@ void SetParameters(Orvane& plugin, const std::vector<double>& values) {
 using OrvaneState = test::TemporaryConfigHome;
 
 TEST_F(OrvaneState, SaveAndRestoreGivesTheSameSettingsAndParameters) {
-  Orvane saved;
+  OrvaneVst3 saved;
   test::Store(saved.Settings(), {0, true, 1, 8, 5});
   const std::vector<double> values{19.5, -3.25, -7, 2.5, 12.3, 99.9};
   SetParameters(saved, values);
@@ -53,7 +53,7 @@ TEST_F(OrvaneState, SaveAndRestoreGivesTheSameSettingsAndParameters) {
   ASSERT_TRUE(saved.SerializeState(chunk));
   EXPECT_EQ(chunk.Size(), 240);
 
-  Orvane restored;
+  OrvaneVst3 restored;
   EXPECT_EQ(restored.UnserializeState(chunk, 0), 240);
   EXPECT_EQ(test::ValuesOf(restored.Settings()), (SettingsValues{0, true, 1, 8, 5}));
   EXPECT_EQ(ParameterValues(restored), values);
@@ -62,17 +62,17 @@ TEST_F(OrvaneState, SaveAndRestoreGivesTheSameSettingsAndParameters) {
 }
 
 TEST_F(OrvaneState, SerializeAppendsAfterWhatTheChunkHolds) {
-  Orvane plugin;
+  OrvaneVst3 plugin;
   iplug::ByteChunk chunk;
   chunk.PutBytes("CcnKhead", 8);
   ASSERT_TRUE(plugin.SerializeState(chunk));
   ASSERT_EQ(chunk.Size(), 8 + 240);
-  Orvane restored;
+  OrvaneVst3 restored;
   EXPECT_EQ(restored.UnserializeState(chunk, 8), 248);
 }
 
 TEST_F(OrvaneState, Vst3StateIsTheDocumentThenTheBypassFlag) {
-  Orvane saved;
+  OrvaneVst3 saved;
   test::Store(saved.Settings(), {0, true, 1, 3, 4});
   iplug::ByteChunk state;
   ASSERT_TRUE(saved.GetState(state));
@@ -83,14 +83,14 @@ TEST_F(OrvaneState, Vst3StateIsTheDocumentThenTheBypassFlag) {
 
   Bytes bytes = BytesOf(state);
   bytes[240] = 1; // the host bypass on
-  Orvane restored;
+  OrvaneVst3 restored;
   ASSERT_TRUE(restored.SetState(ChunkOf(bytes)));
   EXPECT_TRUE(restored.HostBypassed());
   EXPECT_EQ(test::ValuesOf(restored.Settings()), (SettingsValues{0, true, 1, 3, 4}));
 
   // A broken document is refused whole: neither the settings nor the flag after it change.
   bytes[0] = 0xc1;
-  Orvane refused;
+  OrvaneVst3 refused;
   EXPECT_FALSE(refused.SetState(ChunkOf(bytes)));
   EXPECT_FALSE(refused.HostBypassed());
   EXPECT_EQ(test::ValuesOf(refused.Settings()), test::kDefaults);
@@ -100,7 +100,7 @@ class OrvaneRestoreCases : public test::TemporaryConfigHome, public ::testing::W
 
 TEST_P(OrvaneRestoreCases, AnswersAndStoresAsExpected) {
   const test::RestoreCase& c = GetParam();
-  Orvane plugin;
+  OrvaneVst3 plugin;
   test::Store(plugin.Settings(), test::kBefore);
   SetParameters(plugin, test::kParametersBefore);
   EXPECT_EQ(plugin.UnserializeState(ChunkOf(c.chunk), c.startPos), c.answer);
@@ -113,7 +113,7 @@ TEST_P(OrvaneRestoreCases, AnswersAndStoresAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Table, OrvaneRestoreCases, ::testing::ValuesIn(test::AllRestoreCases()), test::CaseName());
 
 TEST_F(OrvaneState, HostileChunksChangeNothingWhenRefused) {
-  Orvane plugin;
+  OrvaneVst3 plugin;
   test::HostileChunks chunks(7u);
   int restored = 0;
   for (int round = 0; round < 1500; ++round) {
@@ -141,7 +141,7 @@ TEST_P(OrvaneDefaultsFileCases, ConstructorTakesWhatPasses) {
   if (!c.text.empty()) {
     WriteDefaultsFile(c.text);
   }
-  const Orvane plugin;
+  const OrvaneVst3 plugin;
   EXPECT_EQ(test::ValuesOf(plugin.Settings()), c.settings);
   EXPECT_EQ(ParameterValues(plugin), c.parameters);
   EXPECT_EQ(plugin.GetLatencySamples(), 0); // the constructor reports no latency
@@ -150,11 +150,11 @@ TEST_P(OrvaneDefaultsFileCases, ConstructorTakesWhatPasses) {
 INSTANTIATE_TEST_SUITE_P(Table, OrvaneDefaultsFileCases, ::testing::ValuesIn(test::LoadCases()), test::CaseName());
 
 TEST_F(OrvaneState, StoredDefaultsReachTheNextInstance) {
-  Orvane first;
+  OrvaneVst3 first;
   test::Store(first.Settings(), {0, true, 1, 7, 0});
   SetParameters(first, {5, -2, -3, 4, 33.3, 66.6});
   WriteDefaultSettings(first.Settings(), AutomationToJson(first));
-  const Orvane next;
+  const OrvaneVst3 next;
   EXPECT_EQ(test::ValuesOf(next.Settings()), (SettingsValues{0, false, 0, 7, 0}));
   EXPECT_EQ(ParameterValues(next), (std::vector<double>{0, -1, -1, 0, 33.3, 66.6}));
 }

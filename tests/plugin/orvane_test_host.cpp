@@ -9,7 +9,7 @@
 namespace tes::test {
 
 OrvaneTestHost::OrvaneTestHost(double sampleRate, int hostBlockSize)
-    : plugin(std::make_unique<Orvane>()), blockSize(hostBlockSize) {
+    : plugin(binding::MakePlugin()), blockSize(hostBlockSize) {
   binding::Open(*plugin);
   if (!binding::Start(*plugin, sampleRate, hostBlockSize)) {
     throw std::runtime_error("the plug-in refused its set-up");

@@ -19,6 +19,9 @@ struct StereoSignal {
 // plug-in-level suite goes through these only, so that it runs unchanged against both bindings.
 namespace binding {
 
+// A new plug-in on the binding.
+std::unique_ptr<Orvane> MakePlugin();
+
 // host thread: initialise (VST3) or open (VST2): every parameter told to the plug-in.
 void Open(Orvane& plugin);
 // host thread: set-up, then processing on (VST3: set up, activate, processing; VST2: rate, block size, mains

@@ -1,19 +1,31 @@
 // The plug-in-level suite's host calls for the VST3 binding.
+#include <memory>
 #include <vector>
 
 #include "orvane_test_host.h"
+#include "plugin/orvane_vst3.h"
 
 namespace tes::test::binding {
 
-void Open(Orvane& plugin) { plugin.Initialize(); }
+std::unique_ptr<Orvane> MakePlugin() { return std::make_unique<OrvaneVst3>(); }
+
+namespace {
+
+// The suite's plug-in is the VST3 adapter's core.
+OrvaneVst3& AsVst3(Orvane& plugin) { return static_cast<OrvaneVst3&>(plugin); }
+
+} // namespace
+
+void Open(Orvane& plugin) { AsVst3(plugin).Initialize(); }
 
 bool Start(Orvane& plugin, double sampleRate, int blockSize) {
-  return plugin.SetupProcessing(sampleRate, blockSize) && plugin.SetActive(true) && plugin.SetProcessing(true);
+  return AsVst3(plugin).SetupProcessing(sampleRate, blockSize) && AsVst3(plugin).SetActive(true) &&
+         AsVst3(plugin).SetProcessing(true);
 }
 
 void Stop(Orvane& plugin) {
-  plugin.SetProcessing(false);
-  plugin.SetActive(false);
+  AsVst3(plugin).SetProcessing(false);
+  AsVst3(plugin).SetActive(false);
 }
 
 void Process(Orvane& plugin, double** inputs, double** outputs, int frames, std::span<const HostChange> changes) {
@@ -25,18 +37,18 @@ void Process(Orvane& plugin, double** inputs, double** outputs, int frames, std:
       converted[count++] = {change.paramIndex, change.normalized};
     }
   }
-  plugin.Process(inputs, 2, outputs, 2, frames, std::span<const iplug::ParamChange>(converted, count));
+  AsVst3(plugin).Process(inputs, 2, outputs, 2, frames, std::span<const iplug::ParamChange>(converted, count));
 }
 
 void CountLatencyReports(Orvane& plugin, int& counter) {
   iplug::VST3HostHooks hooks;
   hooks.latencyChanged = [&counter](int) { ++counter; };
-  plugin.SetHostHooks(hooks);
+  AsVst3(plugin).SetHostHooks(hooks);
 }
 
 std::string HostParameterName(Orvane& plugin, int index) {
   iplug::VST3ParamInfo info;
-  return plugin.GetParamInfo(index, info) ? info.title : std::string();
+  return AsVst3(plugin).GetParamInfo(index, info) ? info.title : std::string();
 }
 
 int RebuildsForSetUp(bool rateChanged, bool blockChanged) noexcept { return rateChanged || blockChanged ? 1 : 0; }
@@ -44,8 +56,8 @@ int RebuildsForSetUp(bool rateChanged, bool blockChanged) noexcept { return rate
 bool HasHostBypass() noexcept { return true; }
 
 HostShape ShapeSeenByHost(Orvane& plugin) {
-  return {plugin.InputChannelCount(), plugin.OutputChannelCount(), plugin.GetParameterCount() - 1,
-          plugin.GetLatencySamples()};
+  return {AsVst3(plugin).InputChannelCount(), AsVst3(plugin).OutputChannelCount(),
+          AsVst3(plugin).GetParameterCount() - 1, AsVst3(plugin).GetLatencySamples()};
 }
 
 } // namespace tes::test::binding

@@ -8,6 +8,7 @@
 #include "allocation_counter.h"
 #include "dsp/message_queue.h"
 #include "orvane_test_host.h"
+#include "plugin/orvane_vst3.h"
 #include "signals.h"
 
 namespace tes::test {
@@ -23,7 +24,7 @@ TEST(OrvaneVst3Binding, OnlyStereoInAndOutIsProcessed) {
   double* outputs[2] = {outLeft.data(), outRight.data()};
   {
     AllocationGuard guard;
-    host.Plugin().Process(inputs, 1, outputs, 2, kBlock, {});
+    static_cast<OrvaneVst3&>(host.Plugin()).Process(inputs, 1, outputs, 2, kBlock, {});
     EXPECT_EQ(guard.Count(), 0u);
   }
   EXPECT_EQ(Peak(outLeft), 0.0);
@@ -52,7 +53,7 @@ TEST(OrvaneVst3Binding, FlushesDrainTheUnitsQueues) {
 }
 
 TEST(OrvaneVst3Binding, ControllerDescribesSixParametersAndTheBypass) {
-  Orvane plugin;
+  OrvaneVst3 plugin;
   EXPECT_EQ(plugin.GetParameterCount(), 7); // the binding's host bypass follows the six
   for (int k = 0; k < kNumParams; ++k) {
     const iplug::IParam& param = *plugin.ParamAt(k);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 #include "plugin/zeroed_pages.h"
 
 namespace tes {
@@ -18,7 +18,7 @@ namespace {
 TEST(FeedPagesThreads, BlocksAndDisplaysRunWhileTheWorkerBringsTheFeedsIn) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    auto plugin = std::make_unique<Orvane>();
+    auto plugin = std::make_unique<OrvaneVst3>();
     ASSERT_TRUE(plugin->Initialize());
     ASSERT_TRUE(plugin->SetupProcessing(48000.0, 256));
     ASSERT_TRUE(plugin->SetActive(true));

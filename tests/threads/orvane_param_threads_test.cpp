@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 #include "plugin/zeroed_pages.h"
 
 namespace tes {
@@ -20,7 +20,7 @@ constexpr int kBlocks = 400;
 // Parameter changes arrive from the editor, from a VST2-style host thread and from state-restore-like
 // re-sends while the audio thread processes and the editor drains the feeds. Run under TSan in CI.
 TEST(OrvaneThreads, ParameterChangesFromThreeThreadsWhileProcessing) {
-  Orvane plugin;
+  OrvaneVst3 plugin;
   ASSERT_TRUE(plugin.Initialize());
   ASSERT_TRUE(plugin.SetupProcessing(kRate, kBlock));
   ASSERT_TRUE(plugin.SetActive(true));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 
 namespace tes {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // parameter changes, gain modes and model choices into the units being replaced and drains the feeds being
 // resized. Run under TSan and ASan in CI.
 TEST(OrvaneThreads, EditorChangesDuringResets) {
-  Orvane plugin;
+  OrvaneVst3 plugin;
   ASSERT_TRUE(plugin.Initialize());
   std::atomic<bool> hostDone{false};
 

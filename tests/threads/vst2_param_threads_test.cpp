@@ -15,7 +15,10 @@ using tes::test::EffectHandle;
 // A plug-in whose reset replaces what its parameter changes write, as a DSP rebuild does.
 class RebuildingPlugin : public iplug::IPlugVST2 {
 public:
-  RebuildingPlugin() : IPlugVST2(tes::test::TestVst2Plugin::MakeConfig()) {
+  RebuildingPlugin()
+      : iplug::IPlugAPIBase(tes::test::TestVst2Plugin::MakeConfig()), iplug::IPlugProcessor(
+                                                                          tes::test::TestVst2Plugin::MakeConfig()),
+        IPlugVST2(tes::test::TestVst2Plugin::MakeConfig()) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("other", 0.0, -10.0, 10.0, 0.1, "dB");
   }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/vst2/iplug_vst2.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst2.h"
 #include "tests/vst2/recording_host.h"
 #include "vst2/orvane_vst2_entry.h"
 
@@ -43,7 +43,7 @@ protected:
     return effect;
   }
   static tes::Orvane& PluginOf(vst2::AEffect* effect) {
-    return static_cast<tes::Orvane&>(*iplug::IPlugVST2::FromEffect(effect));
+    return static_cast<tes::OrvaneVst2&>(*iplug::IPlugVST2::FromEffect(effect));
   }
   static vst2::IntPtr Dispatch(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,
                                void* ptr = nullptr, float opt = 0.0f) {
@@ -95,7 +95,7 @@ TEST_F(OrvaneEffect, OneProgramNamedEmptyHoldingTheFreshState) {
   Dispatch(effect, vst2::effGetProgramName, 0, 0, name);
   EXPECT_STREQ(name, "Empty");
 
-  tes::Orvane fresh;
+  tes::OrvaneVst2 fresh;
   iplug::ByteChunk expected;
   fresh.SerializeState(expected);
   EXPECT_EQ(expected.Size(), 240);

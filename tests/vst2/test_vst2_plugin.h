@@ -31,7 +31,9 @@ public:
 
   explicit TestVst2Plugin(vst2::HostCallback host = nullptr, int presetCount = 1, bool recordEvents = true,
                           bool stateChunks = true)
-      : IPlugVST2(MakeConfig(presetCount, stateChunks), host), PluginEventLog(recordEvents) {
+      : iplug::IPlugAPIBase(MakeConfig(presetCount, stateChunks)), iplug::IPlugProcessor(
+                                                                       MakeConfig(presetCount, stateChunks)),
+        IPlugVST2(MakeConfig(presetCount, stateChunks), host), PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("a long parameter name, cut by no host", 0.0, -1000.0, 1000.0, 0.001, "decibels");
   }

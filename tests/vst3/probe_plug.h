@@ -21,7 +21,7 @@ public:
     return config;
   }
 
-  ProbePlug() : IPlugVST3(Config()) {
+  ProbePlug() : iplug::IPlugAPIBase(Config()), iplug::IPlugProcessor(Config()), IPlugVST3(Config()) {
     ParamAt(kGain)->Define("Gain", 1.0, 0.0, 2.0, 0.0, "x");
     ParamAt(kMode)->Define("Mode", 0.0, 0.0, 3.0, 1.0, "", iplug::IParam::kFlagStepped);
   }

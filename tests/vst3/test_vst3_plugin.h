@@ -22,7 +22,9 @@ public:
     return config;
   }
 
-  explicit TestVst3Plugin(bool recordEvents = true) : IPlugVST3(MakeConfig()), PluginEventLog(recordEvents) {
+  explicit TestVst3Plugin(bool recordEvents = true)
+      : iplug::IPlugAPIBase(MakeConfig()), iplug::IPlugProcessor(MakeConfig()), IPlugVST3(MakeConfig()),
+        PluginEventLog(recordEvents) {
     ParamAt(0)->Define("gain", 1.0, 0.0, 2.0, 0.01, "x");
     ParamAt(1)->Define("other", 0.0, -10.0, 10.0, 0.1, "dB");
   }

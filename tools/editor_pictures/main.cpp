@@ -17,12 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/attach_editor.h"
 #include "editor/editor_constants.h"
 #include "framework/graphics/clock.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/image_target.h"
-#include "plugin/orvane.h"
+#include "plugin/orvane_vst3.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void Click(IGraphics& graphics, float x, float y) {
 }
 
 int Run(const Options& options) {
-  tes::Orvane plugin;
+  tes::OrvaneVst3 plugin;
+  tes::AttachEditor(plugin);
   if (!plugin.Initialize() || !plugin.SetupProcessing(kSampleRate, kBlockSize) || !plugin.SetActive(true) ||
       !plugin.SetProcessing(true)) {
     throw std::runtime_error("the plug-in refused its set-up");
