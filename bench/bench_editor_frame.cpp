@@ -88,7 +88,8 @@ void EditorFrame(benchmark::State& state, int scaleIndex) {
 // whether it is dirty and finds none, so it paints no pixel and the window is sent nothing. Reports the frame's
 // time at scale 1.5, and fails when the frame drew anything.
 void BM_EditorIdleFrame(benchmark::State& state) {
-  tes::Orvane plugin;
+  tes::OrvaneVst3 plugin;
+  tes::AttachEditor(plugin);
   if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
     state.SkipWithError("the plug-in refused its set-up");
     return;
