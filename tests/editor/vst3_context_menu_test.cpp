@@ -39,7 +39,7 @@ public:
     config.editorHeight = kHeight;
     return config;
   }
-  MenuPlugin() : IPlugVST3(Config()) {
+  MenuPlugin() : IPlugAPIBase(Config()), IPlugProcessor(Config()), IPlugVST3(Config()) {
     ParamAt(0)->Define("gain", 0.0, -20.0, 20.0, 0.1, "dB");
     Install(*this);
   }

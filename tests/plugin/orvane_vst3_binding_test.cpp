@@ -44,7 +44,7 @@ TEST(OrvaneVst3Binding, FlushesDrainTheUnitsQueues) {
     const double db = i == edits ? -12.0 : (i % 2 == 0 ? -3.0 : -6.0);
     plugin.SendParameterValueFromUI(kParamThreshold, threshold.ToNormalized(db));
     AllocationGuard guard;
-    plugin.Process(nullptr, 0, nullptr, 0, 0, {});
+    static_cast<OrvaneVst3&>(plugin).Process(nullptr, 0, nullptr, 0, 0, {});
     ASSERT_EQ(guard.Count(), 0u) << i;
   }
   EXPECT_EQ(plugin.InputScopeFeed().Pending(), 0); // a flush feeds nothing
