@@ -15,9 +15,12 @@ namespace {
 
 constexpr std::size_t kStageCount = 3;
 
-// Peak ratios are capped here (180 dB over the threshold): an infinite sample would otherwise leave the
-// release stage at NaN for good. Anything this loud is clipped by the amplifier anyway.
-constexpr double kMaxPeakRatio = 1e9;
+// Peak ratios are capped here (2000 dB over the threshold): an infinite sample would otherwise leave the
+// release stage at NaN for good. The cap lies far above any float sample over the lowest threshold (and
+// the up-sampler's overshoot), so finite input is limited by the gain alone: a peak the gain missed would
+// be clipped by the amplifier, and the clipped edges ring above the ceiling once down-sampled. Windows of
+// capped ratios still sum far below the double range, and the release from the cap takes 50 releases.
+constexpr double kMaxPeakRatio = 1e100;
 
 // A peak less than this factor above another is the same peak to the hold: the oversampled signal's last
 // bits depend on the resampler's kernel (and on its build), and a hold that restarted on one kernel but not on

@@ -119,6 +119,9 @@ const std::vector<SignalCase>& LoudSignals() {
       {"fast square at +6 dBFS", test::Square(2, 6000, 16, 2.0)},
       {"slow square at +18 dBFS", test::Square(2, 6000, 1500, 8.0)},
       {"sine bursts at +20 dBFS", test::Bursts(2, 6000, 400, 700, 37.0, 10.0)},
+      // Absurd but finite: the gain alone still holds them, with nothing for the clipper.
+      {"sparse impulses of 1e30", test::Impulses(2, 6000, 1000, 1777, 1e30)},
+      {"alternating at the float limit", test::Square(2, 6000, 2, 3.4e38)},
   };
   return signals;
 }

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -32,6 +33,46 @@ TEST(OrvaneParameters, ThresholdIsTheOutputCeiling) {
   OrvaneTestHost host(kRate, kBlock);
   host.QueueParam(kParamThreshold, -9.0);
   EXPECT_NEAR(OutputPeakDb(host, 1.0), -9.0, 0.3);
+}
+
+// Absurd but finite input is limited by the gain like any other: nothing is left for the clipper, whose cut
+// edges would ring above the ceiling once down-sampled. The ceiling is the threshold times the output gain.
+TEST(OrvaneParameters, AbsurdInputStaysUnderTheCeiling) {
+  struct Case {
+    const char* name;
+    double amplitude;
+    bool alternating; // +-amplitude every sample, else one impulse of amplitude
+    double saturate;
+    double compensate;
+  };
+  constexpr double kThresholdDb = -1.0;
+  const Case cases[] = {
+      {"+-1e12 alternating", 1e12, true, 0.0, 0.0},
+      {"+-1e30 alternating", 1e30, true, 0.0, 0.0},
+      {"+-FLT_MAX alternating", static_cast<double>(FLT_MAX), true, 0.0, 0.0},
+      {"1e12 impulse", 1e12, false, 0.0, 0.0},
+      {"1e30 impulse", 1e30, false, 0.0, 0.0},
+      {"FLT_MAX impulse", static_cast<double>(FLT_MAX), false, 0.0, 0.0},
+      {"1e30 impulse, compensated", 1e30, false, 0.0, 4.0},
+      {"+-1e30 alternating, saturated", 1e30, true, 100.0, 0.0},
+      {"1e30 impulse, saturated", 1e30, false, 100.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    OrvaneTestHost host(kRate, kBlock);
+    host.QueueParam(kParamThreshold, kThresholdDb);
+    host.QueueParam(kParamSaturate, c.saturate);
+    host.QueueParam(kParamCompensate, c.compensate);
+    // Silence first, so that the output gain's glide has ended when the input arrives.
+    std::vector<double> input(kFrames, 0.0);
+    for (std::size_t i = kMeasureFrom; i < kFrames; ++i) {
+      input[i] = c.alternating ? (i % 2 == 0 ? c.amplitude : -c.amplitude) : (i == kMeasureFrom ? c.amplitude : 0.0);
+    }
+    const StereoSignal output = host.Run(input);
+    const double ceiling = DecibelsToGain(kThresholdDb + c.compensate);
+    EXPECT_LE(Peak(output.left), ceiling) << c.name << ": " << ToDecibels(Peak(output.left)) << " dB";
+    EXPECT_LE(Peak(output.right), ceiling) << c.name;
+    EXPECT_GT(Peak(output.left), DecibelsToGain(kThresholdDb + c.compensate - 12.0)) << c.name; // limited, not muted
+  }
 }
 
 TEST(OrvaneParameters, CompensateGainsTheLimitedOutput) {
