@@ -14,6 +14,19 @@ void ZeroOutputs(double** outputs, int channels, std::size_t frames) noexcept {
   }
 }
 
+// The largest sample the model takes. Its filters and detector carry a peak this loud with the gain still
+// exact (the detector caps peak ratios at 1e100, and the lowest threshold is -20 dB); a host sending doubles
+// may go far beyond, even to where the up-sampler's sums overflow.
+constexpr double kLargestModelInput = 1e90;
+
+// A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence.
+// A finite one beyond the largest the model takes is held there, and limited like any other loud peak.
+void CleanModelInput(double* samples, std::size_t frames) noexcept {
+  for (std::size_t i = 0; i < frames; ++i) {
+    samples[i] = std::clamp(iplug::CleanSample(samples[i]), -kLargestModelInput, kLargestModelInput);
+  }
+}
+
 } // namespace
 
 // audio thread
@@ -79,9 +92,8 @@ void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t fram
   }
 
   driveGain.Process({frames, &input, &processBuffer, nullptr});
-  // A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence.
   for (std::size_t c = 0; c < processBuffer.GetNumChannels(); ++c) {
-    iplug::CleanSamples(processBuffer.GetChannel(c).data(), static_cast<int>(frames));
+    CleanModelInput(processBuffer.GetChannel(c).data(), frames);
   }
   model->Process({frames, &processBuffer, &output, nullptr});
   PushToFeeds(dsp::OversamplingFactor(sampleRate) * frames);

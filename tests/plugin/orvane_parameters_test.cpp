@@ -56,6 +56,9 @@ TEST(OrvaneParameters, AbsurdInputStaysUnderTheCeiling) {
       {"1e30 impulse, compensated", 1e30, false, 0.0, 4.0},
       {"+-1e30 alternating, saturated", 1e30, true, 100.0, 0.0},
       {"1e30 impulse, saturated", 1e30, false, 100.0, 0.0},
+      {"+-1e200 alternating (a double host's)", 1e200, true, 0.0, 0.0},
+      {"+-DBL_MAX alternating", DBL_MAX, true, 0.0, 0.0},
+      {"DBL_MAX impulse, saturated", DBL_MAX, false, 100.0, 0.0},
   };
   for (const Case& c : cases) {
     OrvaneTestHost host(kRate, kBlock);
