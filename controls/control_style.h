@@ -53,11 +53,11 @@ inline const ControlStyle kGainModeSwitchStyle =
     detail::MakeStyle(kLabelText, kValueText, 20.f, kPlaceBelow, kPlaceBelow, 1, true, true, false);
 inline const ControlStyle kPopupStyle =
     detail::MakeStyle(kLabelText, kValueText, 4.f, kPlaceAbove, kPlaceCenter, 0, true, true, false);
-inline const ControlStyle kScopeStyle =
-    detail::MakeStyle(TextStyle{22.f, Color{255, 166, 167, 169}, "Abel-Regular", iplug::igraphics::HAlign::Near},
-                      TextStyle{14.f, Color{255, 39, 40, 41}, "Abel-Regular", iplug::igraphics::HAlign::Near,
-                                iplug::igraphics::VAlign::Bottom},
-                      0.f, kPlaceBelow, kPlaceBelow, 1, false, false, false);
+inline const ControlStyle kScopeStyle = detail::MakeStyle(
+    TextStyle{kCaptionText.mSize, kCaptionText.mFGColor, kCaptionText.mFont, iplug::igraphics::HAlign::Near},
+    TextStyle{14.f, Color{255, 39, 40, 41}, "Abel-Regular", iplug::igraphics::HAlign::Near,
+              iplug::igraphics::VAlign::Bottom},
+    0.f, kPlaceBelow, kPlaceBelow, 1, false, false, false);
 inline const ControlStyle kMeterStyle =
     detail::MakeStyle(kLabelText, TextStyle{16.f, Color{255, 39, 40, 41}, "Abel-Regular"}, 8.f, kPlaceBelow,
                       kPlaceBelow, 0, false, true, true);

@@ -26,7 +26,6 @@ public:
   // Recomputes the coefficients for the new rate and clears the state.
   virtual void SetSampleRate(double hz) noexcept = 0;
 
-  std::int32_t GetType() const noexcept { return type; }
   double GetSampleRate() const noexcept { return sampleRate; }
   double GetCutoff() const noexcept { return cutoff; }
 

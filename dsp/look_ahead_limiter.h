@@ -36,9 +36,8 @@ public:
   // to maxFrames frames.
   LookAheadLimiter(std::unique_ptr<Detector> detector, std::unique_ptr<Amplifier> amplifier, std::size_t channels,
                    std::size_t maxFrames, std::size_t lookahead)
-      : lookahead(lookahead), lookaheadDelay(channels, lookahead, DelayRoomFor(lookahead, maxFrames)),
-        detector(std::move(detector)), amplifier(std::move(amplifier)), gainFactors(channels, maxFrames),
-        delayed(channels, maxFrames) {}
+      : lookaheadDelay(channels, lookahead, DelayRoomFor(lookahead, maxFrames)), detector(std::move(detector)),
+        amplifier(std::move(amplifier)), gainFactors(channels, maxFrames), delayed(channels, maxFrames) {}
 
   LookAheadLimiter(LookAheadLimiter&&) noexcept = default;
   LookAheadLimiter& operator=(LookAheadLimiter&&) noexcept = default;
@@ -71,7 +70,6 @@ public:
 private:
   using Part = IAudioProcessor<Sample, LimiterProtocol>;
 
-  std::size_t lookahead;                      // look-ahead, frames
   Delay<Sample> lookaheadDelay;               // the audio, `lookahead` frames late
   std::unique_ptr<Part> detector;             // the gain computer
   std::unique_ptr<Part> amplifier;            // gain, clip, output gain

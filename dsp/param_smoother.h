@@ -79,7 +79,8 @@ private:
   }
 
   static constexpr T kProgressEnd = T(1.0001);
-  // 10 Hz, doubled: progress per sample.
+  // A one-pole at 20 Hz (2 x 10 Hz), per second: progress reaches 1 after ln(10001) / (40 pi) s, the 73 ms
+  // glide, at any rate.
   static constexpr double kGlideHz = 2.0 * (2.0 * std::numbers::pi * 10.0);
 
   static T CoefficientFor(double sampleRate) noexcept {

@@ -41,20 +41,8 @@ void ZeroCrossTrigger::Process(double x) noexcept {
   // Crossing test on the band-limited signal; -0.0 counts as negative.
   const double y = dcBlocker.ProcessSample(lowPass.ProcessSample(x, 0), 0);
   const bool negative = std::signbit(y);
-  bool crossing = false;
-  switch (mode) {
-  case kRisingEdge:
-    crossing = wasNegative && !negative;
-    break;
-  case kFallingEdge:
-    crossing = !wasNegative && negative;
-    break;
-  case kBothEdges:
-    crossing = wasNegative != negative && sampleCount > 0;
-    break;
-  default:
-    break;
-  }
+  // Only falling edges count (not negative to negative).
+  const bool crossing = !wasNegative && negative;
   wasNegative = negative;
   if (crossing) {
     lastCrossing = sampleCount;
@@ -65,7 +53,6 @@ void ZeroCrossTrigger::Process(double x) noexcept {
 void ZeroCrossTrigger::Reset() noexcept {
   sampleCount = 0;
   lastCrossing.reset();
-  mode = kFallingEdge;
   wasNegative = true;
   lowPass.Reset();
   dcBlocker.Reset();

@@ -1,23 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "dsp/filter.h"
 
 namespace tes::dsp {
 
-// Which sign changes of the filtered signal count as crossings.
-enum TriggerMode : std::int32_t {
-  kRisingEdge = 0,  // negative to not negative
-  kFallingEdge = 1, // not negative to negative
-  kBothEdges = 2,   // any change of sign, not on the first sample
-};
-
-// Finds where a signal last crossed zero, after a 20 Hz-style low-pass and a 10 Hz DC blocker, and whether
-// its raw input has stayed quiet. The owner calls Reset, feeds samples oldest first, then reads IsQuiet and
-// LastCrossing. Editor thread only; allocates only when built.
+// Finds where a signal last fell through zero and whether its raw input has stayed quiet. Crossings are
+// taken after a low-pass at cutoffHz (the scopes give 20 Hz, so only the lowest band places the trigger)
+// and a 10 Hz DC blocker (so an offset cannot hide every crossing). The owner calls Reset, feeds samples
+// oldest first, then reads IsQuiet and LastCrossing. Editor thread only; allocates only when built.
 class ZeroCrossTrigger {
 public:
   // holdSeconds: how long the raw input must stay at or below `threshold` to count as quiet (rounded down
@@ -47,7 +40,6 @@ private:
   std::size_t quietCount = 0;              // quiet samples in a row so far
   std::size_t sampleCount = 0;             // samples processed since the last reset
   std::optional<std::size_t> lastCrossing; // since the last reset
-  std::int32_t mode = kFallingEdge;        // a TriggerMode
   bool wasNegative = true;                 // sign of the previous filtered sample
   bool quiet = true;                       // the input has been quiet for holdSamples samples
 };

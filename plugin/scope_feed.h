@@ -22,8 +22,8 @@ namespace tes {
 // work in one ring of single-precision elements (CompactElement), allocated when the feed is built or resized,
 // so a push never allocates. The ring holds the history, the `HistorySize()` newest elements the consumer took,
 // followed by room for `Room()` elements pushed and not yet taken; a push that finds no room left drops the
-// element. Room comes in whole blocks of kRoomBlock elements, like the storage of the queue this ring replaced:
-// a feed takes in up to kRoomBlock - 1 elements more than asked for.
+// element. Room comes in whole blocks of kRoomBlock elements: a feed takes in up to kRoomBlock - 1 elements
+// more than asked for.
 //
 // A slot keeps its element's bits XOR the fill value's, so the fill value is all zero bits: a new ring is fresh
 // zero pages (ZeroedPages) that nothing writes before the producer does, and building a feed costs no time. A
@@ -76,12 +76,8 @@ public:
   // Returns the number of elements taken.
   std::size_t Drain(std::size_t columns, std::size_t samplesPerColumn);
 
-  // UI thread, after a drain: element i of the window, oldest first. An index past the history's end reads its
-  // newest element. Takes the feed's lock for the read.
-  T WindowSample(std::size_t i) const;
-
   // UI thread, after a drain: calls visit(element) for window elements first, first + 1, ... (count of them,
-  // oldest first, each as a T) under one lock: a bulk WindowSample. It stops at the newest element the history
+  // oldest first, each as a T) under one lock. It stops at the newest element the history
   // holds now, so a resize since the drain shortens the run instead of reading past the history. Returns how many
   // it visited. `visit` must not call back into the feed.
   template <typename Visit>
@@ -233,16 +229,6 @@ std::size_t ScopeFeed<T>::Drain(std::size_t columns, std::size_t perColumn) {
   }
   ClampWindow();
   return taken;
-}
-
-template <typename T>
-T ScopeFeed<T>::WindowSample(std::size_t i) const {
-  const std::lock_guard lock(windowMutex);
-  if (historyLength == 0 || !ring.Resident()) {
-    return fillValue; // pages not yet resident read all zero bits: the fill value
-  }
-  const std::size_t index = std::min<std::uint64_t>(windowStart + i, historyLength - 1);
-  return Decode(ring.data()[Advance(historyStart, index)]);
 }
 
 template <typename T>

@@ -8,6 +8,4 @@ bash scripts/fetch-fonts.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
-if [ -x scripts/demo.sh ]; then
-  bash scripts/demo.sh
-fi
+bash scripts/demo.sh

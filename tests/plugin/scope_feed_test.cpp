@@ -26,14 +26,31 @@ std::size_t FillUntilFull(ScopeFeed<T>& feed, Make make) {
   return pushed;
 }
 
+// Collects what VisitWindow hands out.
+template <typename T>
+std::vector<T> Visited(const ScopeFeed<T>& feed, std::size_t first, std::size_t count) {
+  std::vector<T> seen;
+  const std::size_t n = feed.VisitWindow(first, count, [&seen](const T& element) { seen.push_back(element); });
+  EXPECT_EQ(n, seen.size());
+  return seen;
+}
+
+// Window element i, read through VisitWindow.
+template <typename T>
+T At(const ScopeFeed<T>& feed, std::size_t i) {
+  const std::vector<T> seen = Visited(feed, i, 1);
+  EXPECT_EQ(seen.size(), 1u) << i;
+  return seen.empty() ? T{} : seen.front();
+}
+
 TEST(ScopeFeed, FreshFeedsReadTheirFillValue) {
   StereoScopeFeed stereo(100, {0.0, 0.0});
   MonoScopeFeed mono(100, 1.0);
   EXPECT_EQ(stereo.Drain(stereo.HistorySize(), 1), 0u);
   EXPECT_EQ(mono.Drain(mono.HistorySize(), 1), 0u);
   for (std::size_t i = 0; i < 100; ++i) {
-    EXPECT_EQ(stereo.WindowSample(i), (StereoSample{0.0, 0.0}));
-    EXPECT_EQ(mono.WindowSample(i), 1.0);
+    EXPECT_EQ(At(stereo, i), (StereoSample{0.0, 0.0}));
+    EXPECT_EQ(At(mono, i), 1.0);
   }
   EXPECT_EQ(stereo.Pending(), 0);
   EXPECT_EQ(stereo.WindowStart(), 0u);
@@ -64,7 +81,7 @@ TEST(ScopeFeed, WindowEndsWithTheNewestTakenSample) {
   EXPECT_EQ(feed.WindowSamples(), 6u);
   EXPECT_EQ(feed.WindowStart(), 58u);
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(feed.WindowSample(i), static_cast<double>(4 + i));
+    EXPECT_EQ(At(feed, i), static_cast<double>(4 + i));
   }
 }
 
@@ -77,9 +94,9 @@ TEST(ScopeFeed, MeterDrainReadsTheNewSamplesOldestFirst) {
   ASSERT_EQ(feed.Drain(n, 1), 100u);
   EXPECT_EQ(feed.WindowStart(), 0u);
   for (std::size_t i = n - 100; i < n; ++i) {
-    EXPECT_EQ(feed.WindowSample(i), Pair(i - (n - 100)));
+    EXPECT_EQ(At(feed, i), Pair(i - (n - 100)));
   }
-  EXPECT_EQ(feed.WindowSample(n - 101), (StereoSample{0.0, 0.0}));
+  EXPECT_EQ(At(feed, n - 101), (StereoSample{0.0, 0.0}));
 }
 
 TEST(ScopeFeed, FullQueueDropsAndKeepsTheNewestInHistory) {
@@ -99,7 +116,7 @@ TEST(ScopeFeed, FullQueueDropsAndKeepsTheNewestInHistory) {
     EXPECT_EQ(feed.Drain(length, 1), pushed);
     EXPECT_EQ(feed.Pending(), 0);
     for (std::size_t i = 0; i < length; ++i) {
-      ASSERT_EQ(feed.WindowSample(i), static_cast<double>(pushed - length + i));
+      ASSERT_EQ(At(feed, i), static_cast<double>(pushed - length + i));
     }
     // Drained storage is reused.
     EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), pushed);
@@ -121,7 +138,7 @@ TEST(ScopeFeed, ResizeDiscardsEverything) {
   EXPECT_EQ(feed.WindowSamples(), 100u); // the window stays until the next drain
   EXPECT_EQ(feed.Drain(300, 1), 0u);
   for (std::size_t i = 0; i < 300; ++i) {
-    EXPECT_EQ(feed.WindowSample(i), (StereoSample{0.5, 0.5}));
+    EXPECT_EQ(At(feed, i), (StereoSample{0.5, 0.5}));
   }
   EXPECT_GE(FillUntilFull(feed, Pair), 300u);
 }
@@ -143,13 +160,12 @@ TEST(ScopeFeed, FeedOnRequestTakesSamplesOnlyOnceItsPagesAreIn) {
       ++visited;
     });
     EXPECT_EQ(visited, feed.HistorySize());
-    EXPECT_EQ(feed.WindowSample(0), (StereoSample{0.5, 0.5}));
 
     feed.RequestResidency();
     WaitUntilZeroedPagesResident();
     EXPECT_EQ(feed.Push(block), 50u);
     feed.Drain(feed.HistorySize(), 1);
-    EXPECT_EQ(feed.WindowSample(feed.HistorySize() - 1), Pair(2));
+    EXPECT_EQ(At(feed, feed.HistorySize() - 1), Pair(2));
     feed.Resize(300);
   }
 }
@@ -163,7 +179,7 @@ TEST(ScopeFeed, ResizeToTheSameLengthAlsoDiscardsEverything) {
   EXPECT_EQ(feed.Pending(), 0);
   EXPECT_EQ(feed.Drain(100, 1), 0u);
   for (std::size_t i = 0; i < 100; ++i) {
-    EXPECT_EQ(feed.WindowSample(i), 1.0);
+    EXPECT_EQ(At(feed, i), 1.0);
   }
   EXPECT_EQ(FillUntilFull(feed, [](std::size_t i) { return static_cast<double>(i); }), room);
 }
@@ -176,12 +192,10 @@ TEST(ScopeFeed, WindowsThatDoNotFitAreClamped) {
 
   feed.Drain(10, 8); // an 80-sample window
   feed.Resize(20);
-  EXPECT_EQ(feed.WindowSample(79), 1.0); // stale window, still inside the new history
   feed.Push(7.0);
   EXPECT_EQ(feed.Drain(10, 1), 1u);
   EXPECT_EQ(feed.WindowStart(), 10u);
-  EXPECT_EQ(feed.WindowSample(9), 7.0);
-  EXPECT_EQ(feed.WindowSample(1000), 7.0);
+  EXPECT_EQ(At(feed, 9), 7.0);
 
   feed.Drain(1000, 1000);
   EXPECT_EQ(feed.WindowSamples(), 20u);
@@ -192,7 +206,7 @@ TEST(ScopeFeed, EmptyFeedIsSafe) {
   StereoScopeFeed feed(0, {0.25, 0.25});
   EXPECT_EQ(feed.HistorySize(), 0u);
   EXPECT_EQ(feed.Drain(4, 4), 0u);
-  EXPECT_EQ(feed.WindowSample(3), (StereoSample{0.25, 0.25}));
+  EXPECT_TRUE(Visited(feed, 0, 4).empty());
 }
 
 TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
@@ -218,22 +232,11 @@ TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
     EXPECT_EQ(bulk.Pending(), single.Pending());
     const std::size_t taken = single.Drain(100, 1);
     ASSERT_EQ(bulk.Drain(100, 1), taken);
-    for (std::size_t i = 0; i < 100; ++i) {
-      EXPECT_EQ(bulk.WindowSample(i), single.WindowSample(i));
-    }
+    EXPECT_EQ(Visited(bulk, 0, 100), Visited(single, 0, 100));
   }
 }
 
-// Collects what VisitWindow hands out.
-template <typename T>
-std::vector<T> Visited(const ScopeFeed<T>& feed, std::size_t first, std::size_t count) {
-  std::vector<T> seen;
-  const std::size_t n = feed.VisitWindow(first, count, [&seen](const T& element) { seen.push_back(element); });
-  EXPECT_EQ(n, seen.size());
-  return seen;
-}
-
-TEST(ScopeFeed, VisitWindowReadsWhatWindowSampleReads) {
+TEST(ScopeFeed, VisitWindowReadsAcrossTheRingsWrap) {
   MonoScopeFeed feed(50, -1.0);
   // 40 appended to a full 50-element ring: its storage wraps, so the window spans both of the ring's runs.
   for (std::size_t i = 0; i < 40; ++i) {
@@ -248,7 +251,7 @@ TEST(ScopeFeed, VisitWindowReadsWhatWindowSampleReads) {
     const std::vector<double> seen = Visited(feed, c.first, c.count);
     ASSERT_EQ(seen.size(), c.expected) << c.first << " + " << c.count;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-      EXPECT_EQ(seen[i], feed.WindowSample(c.first + i));
+      EXPECT_EQ(seen[i], static_cast<double>(c.first + i)); // the window is the 40 pushed, oldest first
     }
   }
 }
@@ -298,9 +301,8 @@ TEST(ScopeFeed, SamplesCrossThreadsInOrder) {
     while (received.size() < total) {
       const std::size_t n = feed.HistorySize();
       const std::size_t taken = feed.Drain(n, 1);
-      for (std::size_t i = n - taken; i < n; ++i) {
-        received.push_back(feed.WindowSample(i));
-      }
+      const std::vector<double> fresh = Visited(feed, n - taken, taken);
+      received.insert(received.end(), fresh.begin(), fresh.end());
       if (taken == 0) {
         std::this_thread::yield();
       }
@@ -326,7 +328,7 @@ TEST(ScopeFeed, RoomComesInWholeBlocksBesideTheHistory) {
     // The history ends with the newest of them, after as much of its fill as they leave.
     for (std::size_t i = 0; i < c.length; ++i) {
       const auto k = static_cast<double>(i + c.expectedRoom) - static_cast<double>(c.length);
-      EXPECT_EQ(feed.WindowSample(i), k < 0.0 ? -1.0 : k);
+      EXPECT_EQ(At(feed, i), k < 0.0 ? -1.0 : k);
     }
   }
 }
@@ -350,7 +352,7 @@ TEST(ScopeFeed, SmallRoomKeepsTheWholeHistoryRoundAfterRound) {
     const std::vector<double> newest(taken.end() - 100, taken.end());
     const std::vector<double> seen = Visited(feed, 0, 100);
     ASSERT_EQ(seen, newest) << "round " << round;
-    ASSERT_EQ(feed.WindowSample(99), newest.back());
+    ASSERT_EQ(At(feed, 99), newest.back());
   }
 }
 
@@ -368,10 +370,10 @@ TEST(ScopeFeed, ElementsAreKeptInSinglePrecision) {
   ASSERT_EQ(mono.Drain(8, 1), 8u);
   ASSERT_EQ(stereo.Drain(8, 1), 7u);
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_EQ(mono.WindowSample(i), kept[i]) << i;
-    EXPECT_EQ(stereo.WindowSample(i + 1), (StereoSample{kept[i], -kept[i]})) << i;
+    EXPECT_EQ(At(mono, i), kept[i]) << i;
+    EXPECT_EQ(At(stereo, i + 1), (StereoSample{kept[i], -kept[i]})) << i;
   }
-  EXPECT_TRUE(std::isnan(mono.WindowSample(7)));
+  EXPECT_TRUE(std::isnan(At(mono, 7)));
 }
 
 TEST(ScopeFeed, ValuesBesideTheFillValueComeBackAsPushed) {
@@ -388,8 +390,8 @@ TEST(ScopeFeed, ValuesBesideTheFillValueComeBackAsPushed) {
   ASSERT_EQ(mono.Drain(values.size(), 1), values.size());
   ASSERT_EQ(stereo.Drain(values.size(), 1), values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const double m = mono.WindowSample(i);
-    const StereoSample s = stereo.WindowSample(i);
+    const double m = At(mono, i);
+    const StereoSample s = At(stereo, i);
     if (std::isnan(values[i])) {
       EXPECT_TRUE(std::isnan(m) && std::isnan(s[0]) && std::isnan(s[1])) << i;
       continue;
@@ -412,7 +414,7 @@ TEST(ScopeFeed, LengthsBeyondMemoryAreRefused) {
   EXPECT_EQ(feed.HistorySize(), 16u);
   EXPECT_EQ(feed.Pending(), 1);
   EXPECT_EQ(feed.Drain(16, 1), 1u);
-  EXPECT_EQ(feed.WindowSample(15), 2.0);
+  EXPECT_EQ(At(feed, 15), 2.0);
 }
 
 } // namespace

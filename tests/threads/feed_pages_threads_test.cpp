@@ -29,7 +29,7 @@ TEST(FeedPagesThreads, BlocksAndDisplaysRunWhileTheWorkerBringsTheFeedsIn) {
         StereoScopeFeed& feed = plugin->InputScopeFeed();
         feed.Drain(64, 8);
         feed.VisitWindow(0, 512, [](const StereoSample&) {});
-        plugin->GainReductionFeed().WindowSample(0);
+        plugin->GainReductionFeed().VisitWindow(0, 1, [](double) {});
         std::this_thread::yield();
       }
     });

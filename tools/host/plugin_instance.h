@@ -1,6 +1,6 @@
 #pragma once
-// A loaded plug-in as the command line sees it, whatever its format. The VST3 loader implements it; a
-// loader for another format adds its own implementation and a branch in OpenPlugin.
+// A loaded plug-in as the command line sees it, whatever its format. The VST3 and VST2 loaders implement it;
+// a loader for another format adds its own implementation and a branch in OpenPlugin.
 
 #include <cstdint>
 #include <filesystem>
