@@ -1,8 +1,8 @@
 #include "controls/scope_buffer.h"
 
-#include "controls/denormal_guard.h"
 #include "controls/display_rate.h"
 #include "dsp/min_max.h"
+#include "framework/plug/flush_denormals_scope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,7 @@ std::uint64_t ScopeBuffer<N>::FindWindowOffset(const std::vector<std::uint8_t>& 
   if (!triggerEnabled) {
     return extra;
   }
-  const DenormalGuard flushDenormals;
+  const iplug::FlushDenormalsScope flushDenormals; // the trigger's filters ring out towards zero
   trigger.Reset();
   const std::uint64_t perColumn = samplesPerColumn.load();
   // The search runs over the oldest extra columns of the window: the channels listed, summed in list order.

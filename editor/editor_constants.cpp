@@ -3,6 +3,8 @@
 namespace tes {
 
 static_assert(kScaleNames.size() == kScaleFactors.size());
+// A theme missing from either count would reject every stored selection of it.
+static_assert(control::kNumThemes == static_cast<std::size_t>(kNumThemes));
 
 control::ControlStyle MakeDefaultStyle() {
   control::ControlStyle style;

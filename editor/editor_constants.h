@@ -8,6 +8,7 @@
 
 #include "controls/control_style.h"
 #include "controls/theme_colors.h"
+#include "plugin/plugin_settings.h"
 #include "plugin/plugin_version.h"
 
 namespace tes {
@@ -17,7 +18,7 @@ inline const std::array<std::string, 3> kTabNames{"Limiter", "Settings", "About"
 
 // The window scales of the scale menu, indexed by the stored scale selection. The first two apply 0.75 and 0.8
 // under the texts "70 %" and "85 %"; the stored setting is always the index, never the factor.
-inline constexpr std::size_t kNumScaleChoices = 6;
+inline constexpr auto kNumScaleChoices = static_cast<std::size_t>(kNumScales); // the stored range
 inline constexpr std::array<std::string_view, kNumScaleChoices> kScaleNames{"70 %",  "85 %",  "100 %",
                                                                             "115 %", "130 %", "150 %"};
 inline constexpr std::array<float, kNumScaleChoices> kScaleFactors{0.75f, 0.8f, 1.f, 1.15f, 1.3f, 1.5f};

@@ -11,7 +11,7 @@ namespace iplug {
 
 // Flush-to-zero and denormals-are-zero for the lifetime of the scope, the caller's floating-point control
 // word restored on the way out (status flags our arithmetic raised included). Every audio-thread entry of
-// the bindings opens one.
+// the bindings opens one, and so does the scopes' trigger search on the UI thread.
 //
 // Why this and not per-unit guards: on many processors subnormal operands and results take a slow path (tens
 // of times the cost of a normal operation), and they come from everywhere at once: a host feeding subnormal
@@ -19,7 +19,7 @@ namespace iplug {
 // modes for the whole entry makes every SSE/AVX operation of every unit cost the same whatever the
 // samples are, without touching each unit's arithmetic; values below 2.2e-308 (some 6000 dB below full
 // scale) become zero, which nobody can hear. Restoring the caller's word keeps the host's own arithmetic
-// exactly as it was. audio thread
+// exactly as it was. Any thread: the modes are the calling thread's own.
 class FlushDenormalsScope {
 public:
   FlushDenormalsScope() noexcept {

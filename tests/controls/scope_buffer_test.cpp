@@ -1,8 +1,8 @@
-#include "controls/denormal_guard.h"
 #include "controls/scope_buffer.h"
 
 #include "allocation_counter.h"
 #include "dsp/oversampling.h"
+#include "framework/plug/flush_denormals_scope.h"
 #include "plugin/orvane.h"
 
 #include <gtest/gtest.h>
@@ -305,12 +305,11 @@ TEST(ScopeBuffer, AShrunkFeedShowsWhatItHoldsUntilTheNextRate) {
   EXPECT_EQ(feed.WindowSamples(), (buffer.Columns() + buffer.ExtraColumns()) * buffer.SamplesPerColumn());
 }
 
-TEST(DenormalGuard, FlushesWhileAliveAndRestoresTheWholeWord) {
+TEST(FlushDenormalsScope, FlushesWhileAliveAndRestoresTheWholeWord) {
   const auto word = [] { return _mm_getcsr(); };
   const std::uint32_t before = word();
   try {
-    const DenormalGuard guard;
-    EXPECT_EQ(guard.SavedWord(), before);
+    const iplug::FlushDenormalsScope scope;
     EXPECT_EQ(word() & 0x8040u, 0x8040u);
     volatile double tiny = std::numeric_limits<double>::min();
     volatile double half = tiny / 2.0; // a denormal result, flushed
