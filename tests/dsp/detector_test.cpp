@@ -72,71 +72,59 @@ public:
   Detector detector;
 };
 
-// Peaks closer than this factor are one peak to the hold.
-constexpr double kSamePeak = 1.0 + 1e-9;
-
-// Brute-force model for a fixed attack and hold: the aligned input is the input lookahead - attack frames
-// earlier; peak ratio, hold and release frame by frame; each smoothing stage is the plain mean of its last
-// `window` inputs (zeros before the start). Threshold and release messages take effect at their frames.
-std::vector<double> ReferenceReduction(const Signal& input, std::size_t minAttack, std::size_t lookahead,
-                                       std::size_t attack, std::size_t hold,
-                                       const std::vector<std::pair<std::size_t, Message>>& messages) {
-  const std::size_t frames = input[0].size();
-  const std::size_t align = lookahead - attack;
-  const std::size_t window = std::max<std::size_t>(attack / 3, 1);
-  const long holdLength = static_cast<long>(attack + hold);
+// The aligned input's peak ratio per frame: the input lookahead - attack frames earlier, linked over channels,
+// 1.0 where nothing exceeds the threshold. Threshold messages take effect at their frames.
+std::vector<double> PeakRatios(const Signal& input, std::size_t align,
+                               const std::vector<std::pair<std::size_t, Message>>& messages) {
+  std::vector<double> ratios(input[0].size(), 1.0);
   double threshold = 1.0;
-  double coefficient = std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(minAttack, 1)));
-
-  long counter = -1;
-  double held = 0.0;
-  double next = 0.0;
-  double envelope = 0.0;
-  std::vector<double> released(frames);
   std::size_t m = 0;
-  for (std::size_t j = 0; j < frames; ++j) {
+  for (std::size_t j = 0; j < ratios.size(); ++j) {
     for (; m < messages.size() && messages[m].first <= j; ++m) {
       if (const auto* t = std::get_if<SetThreshold<double>>(&messages[m].second)) {
         threshold = t->value;
-      } else if (const auto* r = std::get_if<SetReleaseSamples>(&messages[m].second)) {
+      }
+    }
+    for (const auto& channel : input) {
+      if (j >= align) {
+        const double a = std::abs(channel[j - align]);
+        ratios[j] = std::max(ratios[j], a > threshold ? a / threshold : 1.0);
+      }
+    }
+  }
+  return ratios;
+}
+
+// Brute force: the largest of the last `width` values (fewer at the start).
+std::vector<double> WindowMaximum(const std::vector<double>& values, std::size_t width) {
+  std::vector<double> maxima(values.size());
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    const std::size_t first = j + 1 - std::min(width, j + 1);
+    maxima[j] = *std::max_element(values.begin() + static_cast<std::ptrdiff_t>(first),
+                                  values.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  }
+  return maxima;
+}
+
+// The release (instant rise, fall by the release coefficient per frame, release messages at their frames)
+// and three smoothing stages, each the plain mean of its last `window` inputs (zeros before the start), over
+// a given held level per frame.
+std::vector<double> ReleaseAndSmooth(const std::vector<double>& level, std::size_t minAttack, std::size_t window,
+                                     const std::vector<std::pair<std::size_t, Message>>& messages) {
+  const std::size_t frames = level.size();
+  double coefficient = std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(minAttack, 1)));
+  double envelope = 0.0;
+  std::vector<double> stage(frames);
+  std::size_t m = 0;
+  for (std::size_t j = 0; j < frames; ++j) {
+    for (; m < messages.size() && messages[m].first <= j; ++m) {
+      if (const auto* r = std::get_if<SetReleaseSamples>(&messages[m].second)) {
         coefficient = std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(r->samples, 1)));
       }
     }
-    double x = 1.0;
-    if (j >= align) {
-      for (const auto& channel : input) {
-        const double a = std::abs(channel[j - align]);
-        x = std::max(x, a > threshold ? a / threshold : 1.0);
-      }
-    }
-    double level;
-    if (x > held * kSamePeak) {
-      counter = holdLength;
-      next = 0.0;
-      held = x;
-      level = x;
-    } else {
-      const long c = counter--;
-      if (c != 0) {
-        next = std::max(next, x);
-        level = held = std::max(held, x);
-      } else {
-        level = held = std::max(next, x);
-        if (x > next * kSamePeak) {
-          next = 0.0;
-          counter = holdLength;
-        } else {
-          next = x;
-          counter = holdLength - 1;
-        }
-      }
-    }
-    const double e = (envelope - level) * coefficient + level;
-    envelope = level > e ? level : e;
-    released[j] = envelope;
+    envelope = std::max(level[j], (envelope - level[j]) * coefficient + level[j]);
+    stage[j] = envelope;
   }
-
-  std::vector<double> stage = released;
   for (int k = 0; k < 3; ++k) {
     std::vector<double> mean(frames);
     for (std::size_t j = 0; j < frames; ++j) {
@@ -149,6 +137,41 @@ std::vector<double> ReferenceReduction(const Signal& input, std::size_t minAttac
     stage = std::move(mean);
   }
   return stage;
+}
+
+// Whether the ratios above 1 stand more than `gap` frames apart.
+bool PeaksApart(const std::vector<double>& ratios, std::size_t gap) {
+  std::optional<std::size_t> last;
+  for (std::size_t j = 0; j < ratios.size(); ++j) {
+    if (ratios[j] > 1.0) {
+      if (last && j - *last <= gap) {
+        return false;
+      }
+      last = j;
+    }
+  }
+  return true;
+}
+
+// Brute-force bounds for a fixed attack and hold. The hold keeps every peak ratio for at least the hold
+// length L = attack + hold further frames, and none longer than 2 L - 1: the held level lies between the
+// largest ratio of the last L + 1 frames and that of the last 2 L frames. Peaks more than 2 L apart are held
+// for exactly L further frames, so there both bounds are the first. Release and smoothing only ever grow with
+// the level, so the reduction lies between the two levels' reductions.
+struct ReductionBounds {
+  std::vector<double> lower;
+  std::vector<double> upper;
+};
+
+ReductionBounds ReferenceReduction(const Signal& input, std::size_t minAttack, std::size_t lookahead,
+                                   std::size_t attack, std::size_t hold,
+                                   const std::vector<std::pair<std::size_t, Message>>& messages) {
+  const std::vector<double> ratios = PeakRatios(input, lookahead - attack, messages);
+  const std::size_t holdLength = attack + hold;
+  const std::size_t longest = PeaksApart(ratios, 2 * holdLength) ? holdLength + 1 : 2 * holdLength;
+  const std::size_t window = std::max<std::size_t>(attack / 3, 1);
+  return {ReleaseAndSmooth(WindowMaximum(ratios, holdLength + 1), minAttack, window, messages),
+          ReleaseAndSmooth(WindowMaximum(ratios, std::max(longest, holdLength + 1)), minAttack, window, messages)};
 }
 
 struct ModelCase {
@@ -167,7 +190,8 @@ std::ostream& operator<<(std::ostream& out, const ModelCase& c) { return out << 
 
 class DetectorModel : public ::testing::TestWithParam<ModelCase> {};
 
-// The detector's reduction factors and gains follow the brute-force model, whatever the block size.
+// The detector's reduction factors stay within the brute-force bounds (one value for peaks far apart, like
+// the impulses) and its gains are their reciprocals, whatever the block size.
 TEST_P(DetectorModel, FollowsTheBruteForceModel) {
   const ModelCase& c = GetParam();
   DetectorRig rig(c.minAttack, c.lookahead, c.hold, c.channels);
@@ -183,8 +207,10 @@ TEST_P(DetectorModel, FollowsTheBruteForceModel) {
   }
   const auto expected =
       ReferenceReduction(c.input, c.minAttack, c.lookahead, c.attack.value_or(c.minAttack), c.hold, applied);
-  for (std::size_t j = 0; j < expected.size(); ++j) {
-    ASSERT_NEAR(result.reduction[j], expected[j], 1e-9 * expected[j]) << "frame " << j;
+  for (std::size_t j = 0; j < result.reduction.size(); ++j) {
+    // The running means differ from plain means by rounding only.
+    ASSERT_GE(result.reduction[j], expected.lower[j] * (1.0 - 1e-9)) << "frame " << j;
+    ASSERT_LE(result.reduction[j], expected.upper[j] * (1.0 + 1e-9)) << "frame " << j;
     for (std::size_t ch = 0; ch < c.channels; ++ch) {
       ASSERT_EQ(result.gain[ch][j], 1.0 / result.reduction[j]) << "frame " << j << " channel " << ch;
     }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace iplug::igraphics {
@@ -203,16 +204,55 @@ TEST_F(OverlaysTest, APressInsideTheFieldMovesTheCaret) {
   EXPECT_TRUE(overlays.TextEntry().IsOpen());
 }
 
+// A control of the test editor whose menu and text reports also go to a log that outlives it.
+template <typename Control>
+class Reporting : public Control {
+public:
+  template <typename... Args>
+  explicit Reporting(std::vector<std::string>* log, Args&&... args) : Control(std::forward<Args>(args)...), log(log) {}
+  void OnPopupMenuSelection(PopupMenu* menu, int valIdx) override {
+    log->push_back("menu");
+    Control::OnPopupMenuSelection(menu, valIdx);
+  }
+  void OnTextEntryCompletion(const char* text, int valIdx) override {
+    log->push_back(std::string("text ") + text);
+    Control::OnTextEntryCompletion(text, valIdx);
+  }
+
+private:
+  std::vector<std::string>* log;
+};
+
 TEST_F(OverlaysTest, ClosingTheEditorClosesTheOverlaysWithoutReports) {
+  std::vector<std::string> reports;
+  int destroyed = 0;
+  g.RemoveAllControls();
+  auto* menuButton = new Reporting<MenuButton>(&reports, Rect{10.f, 10.f, 50.f, 30.f});
+  menuButton->destroyed = &destroyed;
+  g.AttachControl(menuButton);
   Click(20.f, 20.f);
+  ASSERT_TRUE(overlays.Menu().IsOpen());
   g.RemoveAllControls();
+  EXPECT_EQ(destroyed, 1);
   EXPECT_FALSE(overlays.Menu().IsOpen());
-  g.AttachControl(new FieldControl(Rect{200.f, 10.f, 260.f, 30.f}, 0));
+
+  auto* typedInto = new Reporting<FieldControl>(&reports, Rect{200.f, 10.f, 260.f, 30.f}, 0);
+  typedInto->destroyed = &destroyed;
+  g.AttachControl(typedInto);
   Click(230.f, 20.f);
+  ASSERT_TRUE(overlays.TextEntry().IsOpen());
+  Press(KeyCommand::kText, "3");
+  const std::vector<std::string> told = delegate.events;
   g.RemoveAllControls();
+  EXPECT_EQ(destroyed, 2);
   EXPECT_FALSE(overlays.TextEntry().IsOpen());
-  Press(KeyCommand::kCommit);
-  SUCCEED();
+  Press(KeyCommand::kCommit); // nothing left to commit
+  Click(20.f, 20.f);          // nor a button to open a menu
+
+  EXPECT_FALSE(overlays.Menu().IsOpen());
+  EXPECT_FALSE(overlays.TextEntry().IsOpen());
+  EXPECT_EQ(reports, std::vector<std::string>{}); // neither closed control heard of its overlay's end
+  EXPECT_EQ(delegate.events, told);               // and the typed value reached neither plug-in nor host
 }
 
 } // namespace
