@@ -8,19 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "orvane_test_host.h"
+#include "own_heap.h"
 #include "plugin/zeroed_pages.h"
 #include "signals.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ORVANE_OWN_HEAP 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define ORVANE_OWN_HEAP 0
-#endif
-#endif
-#ifndef ORVANE_OWN_HEAP
-#define ORVANE_OWN_HEAP 1
-#endif
 
 namespace tes::test {
 namespace {
