@@ -48,29 +48,51 @@ private:
   double phase = 0.0;
 };
 
+// An instance set up at the host rate with its editor open at a window scale, drawing on a clock the benchmark
+// advances. `graphics` is null, and the benchmark skipped with the reason, when either step fails.
+class BenchEditor {
+public:
+  BenchEditor(benchmark::State& state, int scaleIndex) {
+    tes::AttachEditor(plugin);
+    if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
+      state.SkipWithError("the plug-in refused its set-up");
+      return;
+    }
+    plugin.Settings().scale_selection.exchange(scaleIndex);
+    auto make = plugin.makeGraphicsFunc;
+    plugin.makeGraphicsFunc = [this, make] {
+      iplug::igraphics::IGraphics* made = make();
+      made->SetClock(&clock);
+      return made;
+    };
+    graphics = plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
+    if (graphics == nullptr)
+      state.SkipWithError("the editor did not open");
+  }
+  ~BenchEditor() {
+    if (graphics != nullptr)
+      plugin.CloseEditor();
+  }
+  BenchEditor(const BenchEditor&) = delete;
+  BenchEditor& operator=(const BenchEditor&) = delete;
+  BenchEditor(BenchEditor&&) = delete;
+  BenchEditor& operator=(BenchEditor&&) = delete;
+
+  tes::OrvaneVst3 plugin;
+  iplug::igraphics::ManualClock clock;
+  iplug::igraphics::IGraphics* graphics = nullptr;
+};
+
 // One whole frame of the open editor at a window scale: the start-of-frame work (a host parameter change to
 // show), animations, the five displays draining what 1/60 s of a 48 kHz host fed them, every control drawn.
 // Filling the feeds is the audio thread's work and is not timed.
 void EditorFrame(benchmark::State& state, int scaleIndex) {
-  tes::OrvaneVst3 plugin;
-  tes::AttachEditor(plugin);
-  if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
-    state.SkipWithError("the plug-in refused its set-up");
+  BenchEditor editor(state, scaleIndex);
+  if (editor.graphics == nullptr)
     return;
-  }
-  plugin.Settings().scale_selection.exchange(scaleIndex);
-  iplug::igraphics::ManualClock clock;
-  auto make = plugin.makeGraphicsFunc;
-  plugin.makeGraphicsFunc = [&] {
-    iplug::igraphics::IGraphics* graphics = make();
-    graphics->SetClock(&clock);
-    return graphics;
-  };
-  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
-  if (graphics == nullptr) {
-    state.SkipWithError("the editor did not open");
-    return;
-  }
+  tes::OrvaneVst3& plugin = editor.plugin;
+  iplug::igraphics::ManualClock& clock = editor.clock;
+  iplug::igraphics::IGraphics* graphics = editor.graphics;
   FeedFiller feeds(plugin);
   int frame = 0;
   for (auto _ : state) {
@@ -81,32 +103,17 @@ void EditorFrame(benchmark::State& state, int scaleIndex) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(graphics->Frame());
   }
-  plugin.CloseEditor();
 }
 
 // A frame of the open editor when nothing changed (no signal, no input, no animation): it asks every control
 // whether it is dirty and finds none, so it paints no pixel and the window is sent nothing. Reports the frame's
 // time at scale 1.5, and fails when the frame drew anything.
 void BM_EditorIdleFrame(benchmark::State& state) {
-  tes::OrvaneVst3 plugin;
-  tes::AttachEditor(plugin);
-  if (!plugin.Initialize() || !plugin.SetupProcessing(kHostRate, 512) || !plugin.SetActive(true)) {
-    state.SkipWithError("the plug-in refused its set-up");
+  BenchEditor editor(state, 5);
+  if (editor.graphics == nullptr)
     return;
-  }
-  plugin.Settings().scale_selection.exchange(5);
-  iplug::igraphics::ManualClock clock;
-  auto make = plugin.makeGraphicsFunc;
-  plugin.makeGraphicsFunc = [&] {
-    iplug::igraphics::IGraphics* graphics = make();
-    graphics->SetClock(&clock);
-    return graphics;
-  };
-  iplug::igraphics::IGraphics* graphics = plugin.OpenEditor(iplug::igraphics::MakeGraphicsHooks());
-  if (graphics == nullptr) {
-    state.SkipWithError("the editor did not open");
-    return;
-  }
+  iplug::igraphics::ManualClock& clock = editor.clock;
+  iplug::igraphics::IGraphics* graphics = editor.graphics;
   // The opening frame and whatever settles after it.
   for (int frame = 0; frame < 120; ++frame) {
     clock.AdvanceMs(kFrameMs);
@@ -120,7 +127,6 @@ void BM_EditorIdleFrame(benchmark::State& state) {
   state.counters["frames_drawn"] = static_cast<double>(drawn);
   if (drawn > 0)
     state.SkipWithError("an idle frame drew");
-  plugin.CloseEditor();
 }
 
 BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMicrosecond);
