@@ -45,19 +45,28 @@ std::unique_ptr<tes::OrvaneVst3> NewInstanceThroughFirstBlock() {
   return plugin;
 }
 
+// Every instance a run creates, alive until the process ends: a host's instances accumulate, so no instance (nor
+// a repetition of the benchmark) may reuse the memory another one freed.
+std::vector<std::unique_ptr<tes::OrvaneVst3>>& AliveInstances() {
+  static std::vector<std::unique_ptr<tes::OrvaneVst3>> alive;
+  return alive;
+}
+
 // A further instance as a host pays for it while its instances accumulate (a first one, which designed the shared
-// filters, and every measured one stay alive; a single run, so no instance reuses another's memory): the time is
-// creation through the first processed block. The display feeds' pages come in on a shared worker meanwhile; each
-// iteration waits for them outside the timing, and the counters include that work: `cpu_ms` is the CPU time of every
-// thread per instance, `until_resident_ms` the wall time until its feeds were resident. `instance_MB` is the heap one
-// instance holds.
+// filters, and every measured one stay alive): the time is creation through the first processed block. The display
+// feeds' pages come in on a shared worker meanwhile; each iteration waits for them outside the timing, and the
+// counters include that work: `cpu_ms` is the CPU time of every thread per instance, `until_resident_ms` the wall
+// time until its feeds were resident. `instance_MB` is the heap one instance holds.
 void BM_CreateInstance(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  std::vector<std::unique_ptr<tes::OrvaneVst3>> alive;
-  alive.reserve(kInstances + 1);
+  std::vector<std::unique_ptr<tes::OrvaneVst3>>& alive = AliveInstances();
+  alive.reserve(alive.size() + kInstances + 1);
   // The filter designs are shared by the process: the host's first instance designed them already.
-  alive.push_back(NewInstanceThroughFirstBlock());
+  if (alive.empty()) {
+    alive.push_back(NewInstanceThroughFirstBlock());
+  }
   tes::WaitUntilZeroedPagesResident();
+  const std::size_t aliveBefore = alive.size();
   const double before = HeapBytesInUse();
   std::chrono::duration<double, std::milli> cpu{};
   Clock::duration untilResident{};
@@ -72,7 +81,7 @@ void BM_CreateInstance(benchmark::State& state) {
     cpu += ProcessCpuTime() - cpuStart;
     state.ResumeTiming();
   }
-  state.counters["instance_MB"] = (HeapBytesInUse() - before) / static_cast<double>(alive.size() - 1) / 1e6;
+  state.counters["instance_MB"] = (HeapBytesInUse() - before) / static_cast<double>(alive.size() - aliveBefore) / 1e6;
   state.counters["cpu_ms"] = benchmark::Counter(cpu.count(), benchmark::Counter::kAvgIterations);
   state.counters["until_resident_ms"] = benchmark::Counter(
       std::chrono::duration<double, std::milli>(untilResident).count(), benchmark::Counter::kAvgIterations);
