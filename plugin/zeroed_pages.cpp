@@ -1,6 +1,7 @@
 #include "plugin/zeroed_pages.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -60,6 +61,13 @@ void PrefaultForWriting(void* pages, std::size_t bytes) noexcept {
 }
 #endif
 
+// The pages are wanted soon, not now: the worker takes only time the host's own threads leave over, so that a
+// host building further instances on a busy core is not slowed by the work of earlier ones.
+void RunAtLowestPriority() noexcept {
+  const sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none); // best effort: the worker runs either way
+}
+
 // One thread for the whole process, started with the first request, that makes queued runs resident in turn.
 // It holds a run only while it works on it: a run freed before its turn is skipped.
 class ResidencyWorker {
@@ -91,6 +99,7 @@ public:
       if (!thread.joinable()) {
         thread = std::thread([this] {
           pthread_setname_np(pthread_self(), "orvane-pages"); // for whoever lists the host's threads
+          RunAtLowestPriority();
           Work();
         });
       }

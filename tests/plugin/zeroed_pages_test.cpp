@@ -1,8 +1,13 @@
 #include "plugin/zeroed_pages.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,24 @@ TEST(ZeroedPages, PagesFreedBeforeOrWhileTheWorkerBringsThemInAreLeftAlone) {
   }
   WaitUntilZeroedPagesResident();
   EXPECT_EQ(ZeroedPagesBytes(), before);
+}
+
+// The worker's work is wanted soon, not now: it must never take a core from the host's own threads.
+TEST(ZeroedPages, TheWorkerRunsOnlyOnTimeTheHostLeavesOver) {
+  ZeroedPages<std::uint64_t> pages(std::size_t{1} << 12, Residency::kOnRequest);
+  pages.RequestResidency();
+  WaitUntilZeroedPagesResident();
+  int workers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream commFile(task.path() / "comm");
+    std::string name;
+    std::getline(commFile, name);
+    if (name == "orvane-pages") {
+      ++workers;
+      EXPECT_EQ(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE);
+    }
+  }
+  EXPECT_EQ(workers, 1);
 }
 
 TEST(ZeroedPages, CountsBeyondMemoryAreRefused) {
