@@ -18,7 +18,7 @@ namespace {
 
 // What the editor library brings in; none of it belongs in a process whose host never showed the editor.
 constexpr std::array<std::string_view, 11> kEditorOnlyLibraries = {
-    "libcairo", "librsvg", "libpango", "libharfbuzz", "libfreetype", "libfontconfig",
+    "libcairo", "librsvg", "libpango", "libharfbuzz", "libfreetype",  "libfontconfig",
     "libX11",   "libxcb",  "libgio",   "libicuuc",    "Orvane.editor"};
 
 // The editor-only libraries among the files mapped into this process, each once.
