@@ -61,11 +61,12 @@ void PrefaultForWriting(void* pages, std::size_t bytes) noexcept {
 }
 #endif
 
-// The pages are wanted soon, not now: the worker takes only time the host's own threads leave over, so that a
-// host building further instances on a busy core is not slowed by the work of earlier ones.
-void RunAtLowestPriority() noexcept {
+// The pages are wanted soon, not now: woken by a reset, the worker must not take the core from the host's thread
+// that goes on building the instance. A batch thread never preempts on waking, yet keeps a normal share of the
+// processor, so that it is never starved while it holds one of the kernel's memory locks.
+void YieldToTheHostOnWaking() noexcept {
   const sched_param none{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none); // best effort: the worker runs either way
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none); // best effort: the worker runs either way
 }
 
 // One thread for the whole process, started with the first request, that makes queued runs resident in turn.
@@ -99,7 +100,7 @@ public:
       if (!thread.joinable()) {
         thread = std::thread([this] {
           pthread_setname_np(pthread_self(), "orvane-pages"); // for whoever lists the host's threads
-          RunAtLowestPriority();
+          YieldToTheHostOnWaking();
           Work();
         });
       }

@@ -71,8 +71,8 @@ TEST(ZeroedPages, PagesFreedBeforeOrWhileTheWorkerBringsThemInAreLeftAlone) {
   EXPECT_EQ(ZeroedPagesBytes(), before);
 }
 
-// The worker's work is wanted soon, not now: it must never take a core from the host's own threads.
-TEST(ZeroedPages, TheWorkerRunsOnlyOnTimeTheHostLeavesOver) {
+// The worker's work is wanted soon, not now: waking, it must not take the core from the host's own threads.
+TEST(ZeroedPages, TheWorkerNeverPreemptsTheHostOnWaking) {
   ZeroedPages<std::uint64_t> pages(std::size_t{1} << 12, Residency::kOnRequest);
   pages.RequestResidency();
   WaitUntilZeroedPagesResident();
@@ -83,7 +83,7 @@ TEST(ZeroedPages, TheWorkerRunsOnlyOnTimeTheHostLeavesOver) {
     std::getline(commFile, name);
     if (name == "orvane-pages") {
       ++workers;
-      EXPECT_EQ(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE);
+      EXPECT_EQ(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_BATCH);
     }
   }
   EXPECT_EQ(workers, 1);
