@@ -31,33 +31,86 @@ std::atomic<std::size_t>& MappedBytes() noexcept {
 }
 
 #ifndef ORVANE_ZEROED_PAGES_FROM_HEAP
-// The audio thread must never take a page fault (it may wait for the kernel's lock on the address space).
-void PrefaultForWriting(void* pages, std::size_t bytes) noexcept {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t PageSize() noexcept { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+unsigned char* AlignUp(unsigned char* address, std::size_t alignment) noexcept {
+  const auto value = reinterpret_cast<std::uintptr_t>(address);
+  return address + ((alignment - value % alignment) % alignment);
+}
+
+unsigned char* AlignDown(unsigned char* address, std::size_t alignment) noexcept {
+  return address - reinterpret_cast<std::uintptr_t>(address) % alignment;
+}
+
+// One write per page. Zero is what the page already reads, so nothing changes; nobody else touches the pages
+// before they are marked resident.
+void TouchEveryPage(unsigned char* from, unsigned char* to) noexcept {
+  const std::size_t page = PageSize();
+  for (unsigned char* p = from; p < to; p += page) {
+    std::atomic_ref<unsigned char>(*p).store(0, std::memory_order_relaxed);
+  }
+}
+
+// Small pages in batches. Populating holds the address space's lock, and a thread that maps or unmaps memory
+// meanwhile (the host, building or opening more) waits until it is let go: 64 kB at a time keeps that short.
+void PopulateSmallPages(unsigned char* from, unsigned char* to) noexcept {
 #ifndef MADV_POPULATE_WRITE
   constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
 #endif
-  // 2 MB at a time: populating holds the address space's lock for reading, and a thread that maps or unmaps
-  // memory meanwhile (the host, building or opening more) waits until it is let go.
-  constexpr std::size_t kChunk = std::size_t{2} << 20;
-  auto* const start = static_cast<unsigned char*>(pages);
-  std::size_t done = 0;
-  while (done < bytes) {
-    const std::size_t chunk = std::min(bytes - done, kChunk);
-    if (madvise(start + done, chunk, MADV_POPULATE_WRITE) != 0) {
-      break;
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  while (from < to) {
+    const std::size_t chunk = std::min(static_cast<std::size_t>(to - from), kChunk);
+    if (madvise(from, chunk, MADV_POPULATE_WRITE) != 0) {
+      TouchEveryPage(from, to); // older kernels
+      return;
     }
-    done += chunk;
+    from += chunk;
   }
-  if (done == bytes) {
+}
+
+// The audio thread must never take a page fault (it may wait for the kernel's lock on the address space).
+// Whole huge pages come in by one write each: a fault takes only its own mapping's lock (Linux 6.4 on), so the
+// host's threads never wait behind a huge page being cleared, as they would behind a populating call.
+void PrefaultForWriting(void* pages, std::size_t bytes) noexcept {
+  auto* const start = static_cast<unsigned char*>(pages);
+  auto* const end = start + bytes;
+  unsigned char* const hugeBegin = AlignUp(start, kHugePage);
+  unsigned char* const hugeEnd = hugeBegin < end ? AlignDown(end, kHugePage) : hugeBegin;
+  if (hugeBegin >= hugeEnd) {
+    PopulateSmallPages(start, end);
     return;
   }
-  // Older kernels: one write per page. Zero is what the page already reads, so nothing changes; nobody else
-  // touches the pages before they are marked resident.
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  auto* const bytesOfPages = static_cast<unsigned char*>(pages);
-  for (std::size_t offset = 0; offset < bytes; offset += page) {
-    std::atomic_ref<unsigned char>(bytesOfPages[offset]).store(0, std::memory_order_relaxed);
+  // The small pages first: the run's first fault readies the mapping under the address space's lock, which
+  // should be for a small page, not while a huge one is cleared.
+  PopulateSmallPages(start, hugeBegin);
+  PopulateSmallPages(hugeEnd, end);
+  TouchEveryPage(hugeBegin, hugeEnd);
+}
+
+// Fresh pages; a run of a huge page or more starts on a huge-page boundary, so that all but its last part can
+// come in as huge pages. Null when the system has none.
+void* MapPages(std::size_t bytes) noexcept {
+  const std::size_t length = (bytes + PageSize() - 1) / PageSize() * PageSize();
+  if (length < kHugePage) {
+    void* const address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return address == MAP_FAILED ? nullptr : address;
   }
+  void* const mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) {
+    return nullptr;
+  }
+  auto* const raw = static_cast<unsigned char*>(mapped);
+  unsigned char* const aligned = AlignUp(raw, kHugePage);
+  if (aligned > raw) {
+    munmap(raw, static_cast<std::size_t>(aligned - raw));
+  }
+  unsigned char* const rawEnd = raw + length + kHugePage;
+  if (aligned + length < rawEnd) {
+    munmap(aligned + length, static_cast<std::size_t>(rawEnd - (aligned + length)));
+  }
+  return aligned;
 }
 #endif
 
@@ -161,8 +214,8 @@ PageRun::PageRun(std::size_t size) : bytes(size) {
     throw std::bad_alloc();
   }
 #else
-  address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (address == MAP_FAILED) {
+  address = MapPages(bytes);
+  if (address == nullptr) {
     throw std::bad_alloc();
   }
   MappedBytes().fetch_add(bytes, std::memory_order_relaxed);
