@@ -219,9 +219,14 @@ void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
         counter = length - 1;
       }
     }
-    // Instant attack, exponential fall.
-    const double falling = (released - level) * coefficient + level;
-    released = level > falling ? level : falling;
+    // Instant attack, exponential fall. At or below the level the fall lands on the level itself; above it,
+    // (released - level) x coefficient is positive or rounds to 0, so the fall never ends below the level.
+    // Neither case needs the larger of the two, whose latency would add to the chain from frame to frame.
+    if (level >= released) {
+      released = level;
+    } else {
+      released = (released - level) * coefficient + level;
+    }
     values[j] = released;
   }
   holdCounter = counter;
