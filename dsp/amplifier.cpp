@@ -16,8 +16,10 @@ namespace {
 [[gnu::noinline]] void Clip(const double* __restrict in, const double* __restrict gain, double* __restrict clipped,
                             std::size_t frames, double low, double high) noexcept {
   ForEachFrame(frames, [=](std::size_t j) {
+    // The larger, then the smaller, in the operand order of the processor's own max and min: a NaN passes.
     const double y = in[j] * gain[j];
-    clipped[j] = y > high ? high : (y < low ? low : y);
+    const double raised = low > y ? low : y;
+    clipped[j] = high < raised ? high : raised;
   });
 }
 
