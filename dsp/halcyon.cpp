@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "dsp/amplifier.h"
+#include "dsp/delay_room.h"
 #include "dsp/detector.h"
 #include "dsp/for_each_frame.h"
 #include "dsp/overloaded.h"
@@ -124,8 +125,8 @@ Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
       latency((static_cast<std::size_t>(downConverter.InputLatency()) + lookahead) / factor +
               static_cast<std::size_t>(upConverter.InputLatency())),
       limiter(MakeLimiter(OversampledRate(sampleRate), channels, factor * maxFrames, lookahead, reduction)),
-      curveDelay(lookahead, lookahead), saturationDrive(kDriveOff), thresholdCopy(1.0),
-      vectorMath(&ActiveVectorMath()) {}
+      curveDelay(DelayRoomFor(lookahead, factor * maxFrames), lookahead), saturationDrive(kDriveOff),
+      thresholdCopy(1.0), vectorMath(&ActiveVectorMath()) {}
 
 Halcyon::Halcyon(Halcyon&& other) noexcept
     : IAudioProcessor(std::move(other)), preSamples(other.preSamples), postSamples(other.postSamples),
