@@ -57,6 +57,90 @@ double ReleaseCoefficientFor(std::size_t samples) noexcept {
   });
 }
 
+// A running mean's sums in locals, one frame at a time: n samples since the last refresh, s running sum,
+// f fresh sum, w window.
+struct RunningSum {
+  explicit RunningSum(const RunningMean& mean) noexcept
+      : n(mean.count), s(mean.sum), f(mean.freshSum), w(mean.window) {}
+  void Store(RunningMean& mean) const noexcept {
+    mean.count = n;
+    mean.sum = s;
+    mean.freshSum = f;
+  }
+  [[gnu::always_inline]] double Step(double input, double leaving) noexcept {
+    if (++n >= w) {
+      s = f;
+      f = 0.0;
+      n = 0;
+    }
+    f = input + f;
+    s = input - leaving + s;
+    return s;
+  }
+  std::size_t n;
+  double s;
+  double f;
+  std::size_t w;
+};
+
+// The smoothing cascade over a block. Each stage's sums are a chain from frame to frame, so one stage alone
+// waits on its adder; three stages a chunk apart (stage k on chunk c - k) run their chains side by side in
+// one loop. Every stage computes exactly what it would alone.
+constexpr std::size_t kSmoothingChunk = 64;
+
+void SumSideBySide(RunningMean* const (&stages)[kStageCount], double* const (&values)[kStageCount],
+                   const double (&leaving)[kStageCount][kSmoothingChunk]) noexcept {
+  static_assert(kStageCount == 3);
+  RunningSum a(*stages[0]);
+  RunningSum b(*stages[1]);
+  RunningSum c(*stages[2]);
+  double* const va = values[0];
+  double* const vb = values[1];
+  double* const vc = values[2];
+  for (std::size_t j = 0; j < kSmoothingChunk; ++j) {
+    va[j] = a.Step(va[j], leaving[0][j]);
+    vb[j] = b.Step(vb[j], leaving[1][j]);
+    vc[j] = c.Step(vc[j], leaving[2][j]);
+  }
+  a.Store(*stages[0]);
+  b.Store(*stages[1]);
+  c.Store(*stages[2]);
+}
+
+void Smooth(std::vector<RunningMean>& stages, double* values, std::size_t frames, const VectorMath& math) noexcept {
+  double leaving[kStageCount][kSmoothingChunk];
+  const std::size_t chunks = (frames + kSmoothingChunk - 1) / kSmoothingChunk;
+  for (std::size_t step = 0; step + 1 < chunks + kStageCount; ++step) {
+    RunningMean* active[kStageCount];
+    double* at[kStageCount];
+    std::size_t lengths[kStageCount];
+    std::size_t count = 0;
+    bool whole = true;
+    for (std::size_t k = 0; k < kStageCount; ++k) {
+      if (step < k || step - k >= chunks) {
+        continue;
+      }
+      const std::size_t begin = (step - k) * kSmoothingChunk;
+      active[count] = &stages[k];
+      at[count] = values + begin;
+      lengths[count] = std::min(kSmoothingChunk, frames - begin);
+      whole = whole && lengths[count] == kSmoothingChunk;
+      active[count]->Enter(at[count], leaving[count], lengths[count]);
+      ++count;
+    }
+    if (count == kStageCount && whole) {
+      SumSideBySide(active, at, leaving);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        active[i]->Sum(at[i], leaving[i], lengths[i]);
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      math.divideBy(at[i], static_cast<double>(active[i]->window), lengths[i]);
+    }
+  }
+}
+
 std::size_t WindowFor(std::size_t attack) noexcept { return std::max<std::size_t>(attack / 3, 1); }
 
 std::vector<double>* CheckedReduction(std::vector<double>* gainReduction, std::size_t channels, std::size_t maxFrames) {
@@ -89,28 +173,18 @@ RunningMean::RunningMean(std::size_t window, std::size_t longestWindow, std::siz
       freshSum(0.0), line(DelayRoomFor(std::max<std::size_t>(longestWindow, 1), maxFrames), this->window) {}
 
 void RunningMean::Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept {
-  line.Process({values, frames}, {history, frames}, frames);
-  // Stage state in locals: n samples since the last refresh, s running sum, f fresh sum, w window.
-  std::size_t n = count;
-  double s = sum;
-  double f = freshSum;
-  const std::size_t w = window;
-  for (std::size_t j = 0; j < frames; ++j) {
-    const double input = values[j];
-    if (++n >= w) {
-      s = f;
-      f = 0.0;
-      n = 0;
-    }
-    f = input + f;
-    s = input - history[j] + s;
-    values[j] = s;
-  }
-  count = n;
-  sum = s;
-  freshSum = f;
+  Enter(values, history, frames);
+  Sum(values, history, frames);
   // The sums are a chain; the divisions are not, and go in vectors.
-  math.divideBy(values, static_cast<double>(w), frames);
+  math.divideBy(values, static_cast<double>(window), frames);
+}
+
+void RunningMean::Sum(double* values, const double* history, std::size_t frames) noexcept {
+  RunningSum state(*this);
+  for (std::size_t j = 0; j < frames; ++j) {
+    values[j] = state.Step(values[j], history[j]);
+  }
+  state.Store(*this);
 }
 
 void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
@@ -252,13 +326,9 @@ void Detector::Process(const ProcessContext& context) noexcept {
   }
   vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
 
-  // Each stage depends only on the ones before it, so the cascade runs stage by stage over the block.
-  // The aligned input is no longer needed: its first channel takes the values leaving each window.
+  // Each stage depends only on the ones before it: the release over the whole block, then the smoothing.
   StepEnvelope(reduction.data(), frames);
-  double* history = delayed.GetChannel(0).data();
-  for (RunningMean& stage : stages) {
-    stage.Process(reduction.data(), history, frames, *vectorMath);
-  }
+  Smooth(stages, reduction.data(), frames, *vectorMath);
 
   const std::size_t outputs = context.output->GetNumChannels();
   if (outputs == 0) {

@@ -26,6 +26,14 @@ struct RunningMean {
   // history: room for `frames` values, overwritten (it receives the inputs leaving the window).
   void Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept;
 
+  // Process in two halves, for callers that run several stages side by side: Enter hands the inputs to the
+  // window and takes the ones leaving it into history; Sum then replaces values by the running sums (not yet
+  // divided by the window).
+  void Enter(const double* values, double* history, std::size_t frames) noexcept {
+    line.Process({values, frames}, {history, frames}, frames);
+  }
+  void Sum(double* values, const double* history, std::size_t frames) noexcept;
+
   // audio thread. A new window that keeps the current mean. lastInput is the latest input processed: it
   // seeds the fresh sum, so that the first refresh after the change sums exactly `window` inputs (a fresh
   // sum started from 0 would miss one and pull the mean down for a window).
