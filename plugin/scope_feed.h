@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -117,6 +118,18 @@ private:
     }
     return bits;
   }
+  // to[i] = Encode(from[i]) for i < count, two elements to a store: the ring is too long for the cache, and
+  // fewer, wider stores keep more of its lines on their way in at once.
+  void EncodeRun(const T* from, std::size_t count, Bits* to) const noexcept {
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      const std::array<Bits, 2> pair{Encode(from[i]), Encode(from[i + 1])};
+      std::memcpy(to + i, pair.data(), sizeof pair);
+    }
+    for (; i < count; ++i) {
+      to[i] = Encode(from[i]);
+    }
+  }
   T Decode(Bits bits) const noexcept {
     for (std::size_t w = 0; w < bits.size(); ++w) {
       bits[w] ^= fillBits[w];
@@ -199,12 +212,8 @@ std::size_t ScopeFeed<T>::Push(std::span<const T> elements) noexcept {
   // At most two contiguous runs of the ring, from the write slot on and from its start.
   const std::size_t firstRun = std::min(queued, ring.Size() - writeSlot);
   Bits* const slots = ring.data();
-  for (std::size_t i = 0; i < firstRun; ++i) {
-    slots[writeSlot + i] = Encode(elements[i]);
-  }
-  for (std::size_t i = firstRun; i < queued; ++i) {
-    slots[i - firstRun] = Encode(elements[i]);
-  }
+  EncodeRun(elements.data(), firstRun, slots + writeSlot);
+  EncodeRun(elements.data() + firstRun, queued - firstRun, slots);
   writeSlot = Advance(writeSlot, queued);
   if (queued > 0) {
     ringWritten.store(true, std::memory_order_relaxed);
