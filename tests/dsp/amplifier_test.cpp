@@ -43,8 +43,17 @@ TEST(Amplifier, ClipsTheProductAtTheCeiling) {
     double expected; // with the ceiling at 0.5
   };
   const Case cases[] = {
-      {0.25, 1.0, 0.25}, {0.5, 1.0, 0.5},       {0.6, 1.0, 0.5},   {-0.6, 1.0, -0.5}, {2.0, 0.25, 0.5},
-      {2.0, 0.2, 0.4},   {-3.0, 0.125, -0.375}, {-8.0, 0.5, -0.5}, {0.0, 0.3, 0.0},   {1e300, 1.0, 0.5},
+      {0.25, 1.0, 0.25},
+      {0.5, 1.0, 0.5},
+      {0.6, 1.0, 0.5},
+      {-0.6, 1.0, -0.5},
+      {2.0, 0.25, 0.5},
+      {2.0, 0.2, 0.4},
+      {-3.0, 0.125, -0.375},
+      {-8.0, 0.5, -0.5},
+      {0.0, 0.3, 0.0},
+      {1e300, 1.0, 0.5},
+      {std::numeric_limits<double>::infinity(), 1.0, 0.5},
   };
   const std::size_t n = std::size(cases);
   AmplifierRig rig(n);
@@ -59,6 +68,30 @@ TEST(Amplifier, ClipsTheProductAtTheCeiling) {
   for (std::size_t j = 0; j < n; ++j) {
     EXPECT_EQ(rig.output.GetChannel(0)[j], cases[j].expected) << cases[j].sample << " x " << cases[j].gain;
     EXPECT_EQ(rig.output.GetChannel(1)[j], -cases[j].expected) << cases[j].sample << " x " << cases[j].gain;
+  }
+}
+
+// A NaN product leaves the clip as NaN, in the vector loop and in its tail alike.
+TEST(Amplifier, NanProductPassesTheClip) {
+  constexpr std::size_t kFrames = 11;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  AmplifierRig rig(kFrames);
+  rig.amplifier.HandleMessage(SetThreshold<double>{0.5});
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (std::size_t j = 0; j < kFrames; ++j) {
+      rig.input.GetChannel(c)[j] = j % 3 == 0 ? nan : 0.75;
+      rig.gain.GetChannel(c)[j] = 1.0;
+    }
+  }
+  rig.Process();
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (std::size_t j = 0; j < kFrames; ++j) {
+      if (j % 3 == 0) {
+        EXPECT_TRUE(std::isnan(rig.output.GetChannel(c)[j])) << "frame " << j;
+      } else {
+        EXPECT_EQ(rig.output.GetChannel(c)[j], 0.5) << "frame " << j;
+      }
+    }
   }
 }
 

@@ -433,6 +433,19 @@ TEST(Detector, HoldChangeMovesTheEndOfAHoldInProgress) {
   }
 }
 
+// The reduction does not depend on how the stream is cut into blocks: the same values, bit for bit, for
+// blocks of one frame, of a few, and of several smoothing chunks with a partial one at the end.
+TEST(Detector, BlockSizeLeavesTheReductionUnchanged) {
+  const Signal input = test::RandomSignal(13, 2, 6000, 4.0);
+  constexpr std::size_t kLongest = 1000;
+  DetectorRig single(30, 90, 7, 2, kLongest);
+  const std::vector<double> expected = single.Run(input, 1).reduction;
+  for (const std::size_t blockFrames : {std::size_t{37}, std::size_t{64}, std::size_t{200}, kLongest}) {
+    DetectorRig rig(30, 90, 7, 2, kLongest);
+    EXPECT_EQ(rig.Run(input, blockFrames).reduction, expected) << "blocks of " << blockFrames;
+  }
+}
+
 // Two channels are linked: the gain follows the louder one frame by frame, the same on every output.
 TEST(Detector, ChannelsAreLinkedByTheLouderOne) {
   const Signal stereo = test::RandomSignal(12, 2, 3000, 4.0);
