@@ -39,7 +39,7 @@ ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, std::ptrd
 
 // A radix-4 pass of length 4 over s interleaved sequences: its twiddles are all 1.
 template <typename Ops>
-void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+ORVANE_ALWAYS_INLINE void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int step = W * s;
@@ -60,8 +60,8 @@ void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, 
 // One self-sorting radix-4 pass over the lanes' sequences: `rows` vectors seen as s interleaved sequences of
 // length n (n s == rows). Reads x, writes y.
 template <typename Ops>
-void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int n, int s,
-                const double* twiddles) noexcept {
+ORVANE_ALWAYS_INLINE void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int n, int s,
+                                     const double* twiddles) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int quarter = n / 4;
@@ -110,7 +110,7 @@ void Radix4Pass(const double* xr, const double* xi, double* yr, double* yi, int 
 
 // The last pass when the lanes' length is not a power of four: sequences of length 2 with stride s.
 template <typename Ops>
-void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+ORVANE_ALWAYS_INLINE void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
   constexpr int W = Ops::kLanes;
   const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
   for (std::ptrdiff_t q = 0; q < ws; q += W) {
@@ -153,19 +153,89 @@ ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename O
   }
 }
 
+// The passes over the lanes' sequences of length N (stride S), Left of them still to go, the first reading
+// src. Passes alternate between `out` and `work` and end in `work`, which the lane step reads. With the
+// lengths known at compile time every loop has a fixed count: the transforms of the resampler's block sizes
+// are small, and their loop overhead would otherwise cost as much as their arithmetic.
+template <int N>
+constexpr int PassCount() noexcept {
+  if constexpr (N >= 4) {
+    return 1 + PassCount<N / 4>();
+  } else {
+    return N >= 2 ? 1 : 0;
+  }
+}
+
+template <typename Ops, int N, int S, int Left>
+ORVANE_ALWAYS_INLINE void FixedPasses(const double* srcR, const double* srcI, double* outRe, double* outIm,
+                                      double* workRe, double* workIm, const double* twiddles) noexcept {
+  if constexpr (N >= 2) {
+    double* dstR = Left % 2 == 1 ? workRe : outRe;
+    double* dstI = Left % 2 == 1 ? workIm : outIm;
+    if constexpr (N >= 4) {
+      Radix4Pass<Ops>(srcR, srcI, dstR, dstI, N, S, twiddles);
+      FixedPasses<Ops, N / 4, S * 4, Left - 1>(dstR, dstI, outRe, outIm, workRe, workIm,
+                                               twiddles + std::ptrdiff_t{6} * (N / 4));
+    } else {
+      Radix2Pass<Ops>(srcR, srcI, dstR, dstI, S);
+    }
+  }
+}
+
+// Each lane r now holds its sequence's transform: X_r[k] at row k. Finish with X[k + rows m] = sum over r of
+// e^(-2 pi i r (k + rows m) / size) X_r[k]: twiddle, turn W rows into W lane vectors, W-point DFT.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void LaneStep(const r8b::detail::FftPlan& plan, int rows, const double* srcR, const double* srcI,
+                                   double* outRe, double* outIm) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const double* twRe = plan.laneTwiddleRe;
+  const double* twIm = plan.laneTwiddleIm;
+  for (int base = 0; base < rows; base += W) {
+    V r[W], i[W];
+    Unrolled<W>([&](auto j) __attribute__((always_inline)) {
+      const int at = (base + j) * W;
+      ComplexMul<Ops>(Ops::Load(srcR + at), Ops::Load(srcI + at), Ops::Load(twRe + at), Ops::Load(twIm + at), r[j],
+                      i[j]);
+    });
+    Ops::Transpose(r);
+    Ops::Transpose(i);
+    SmallDft<Ops>(r, i);
+    Unrolled<W>([&](auto m) __attribute__((always_inline)) {
+      Ops::Store(outRe + base + rows * m, r[m]);
+      Ops::Store(outIm + base + rows * m, i[m]);
+    });
+  }
+}
+
+// The transform for lanes' sequences of kRows rows, fixed at compile time.
+template <typename Ops, int kRows>
+void FixedFft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
+              double* workRe, double* workIm) noexcept {
+  FixedPasses<Ops, kRows, 1, PassCount<kRows>()>(inRe, inIm, outRe, outIm, workRe, workIm, plan.passTwiddles);
+  LaneStep<Ops>(plan, kRows, workRe, workIm, outRe, outIm);
+}
+
 // X[k] = sum over n of x[n] e^(-2 pi i k n / size), natural order in and out. `in` is left as it was; `out`
 // and `work` are size values each (re and im), distinct from `in` and from each other.
 template <typename Ops>
 void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
          double* workRe, double* workIm) noexcept {
-  using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int rows = plan.size / W;
+  // The resampler's transforms: 32 and 64 points.
+  if (rows == 32 / W) {
+    FixedFft<Ops, 32 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
+    return;
+  }
+  if (rows == 64 / W) {
+    FixedFft<Ops, 64 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
+    return;
+  }
   int passes = 0;
   for (int n = rows; n >= 2; n = n >= 4 ? n / 4 : 1) {
     ++passes;
   }
-  // Passes alternate between `out` and `work` and end in `work`, which the lane step reads.
   const double* srcR = inRe;
   const double* srcI = inIm;
   const double* twiddles = plan.passTwiddles;
@@ -188,25 +258,7 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
     srcI = dstI;
     ++done;
   }
-  // Each lane r now holds its sequence's transform: X_r[k] at row k. Finish with X[k + rows m] = sum over r of
-  // e^(-2 pi i r (k + rows m) / size) X_r[k]: twiddle, turn W rows into W lane vectors, W-point DFT.
-  const double* twRe = plan.laneTwiddleRe;
-  const double* twIm = plan.laneTwiddleIm;
-  for (int base = 0; base < rows; base += W) {
-    V r[W], i[W];
-    Unrolled<W>([&](auto j) __attribute__((always_inline)) {
-      const int at = (base + j) * W;
-      ComplexMul<Ops>(Ops::Load(srcR + at), Ops::Load(srcI + at), Ops::Load(twRe + at), Ops::Load(twIm + at), r[j],
-                      i[j]);
-    });
-    Ops::Transpose(r);
-    Ops::Transpose(i);
-    SmallDft<Ops>(r, i);
-    Unrolled<W>([&](auto m) __attribute__((always_inline)) {
-      Ops::Store(outRe + base + rows * m, r[m]);
-      Ops::Store(outIm + base + rows * m, i[m]);
-    });
-  }
+  LaneStep<Ops>(plan, rows, srcR, srcI, outRe, outIm);
 }
 
 // The same transform with e^(+2 pi i k n / size), unscaled: the forward transform of (im, re) is (im, re) of
