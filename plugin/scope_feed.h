@@ -118,13 +118,17 @@ private:
     }
     return bits;
   }
-  // to[i] = Encode(from[i]) for i < count, two elements to a store: the ring is too long for the cache, and
-  // fewer, wider stores keep more of its lines on their way in at once.
+  // to[i] = Encode(from[i]) for i < count, 16 bytes of elements to a store: the ring is too long for the
+  // cache, and fewer, wider stores keep more of its lines on their way in at once.
+  static constexpr std::size_t kPerStore = sizeof(Bits) < 16 ? 16 / sizeof(Bits) : 1;
   void EncodeRun(const T* from, std::size_t count, Bits* to) const noexcept {
     std::size_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-      const std::array<Bits, 2> pair{Encode(from[i]), Encode(from[i + 1])};
-      std::memcpy(to + i, pair.data(), sizeof pair);
+    for (; i + kPerStore <= count; i += kPerStore) {
+      std::array<Bits, kPerStore> group;
+      for (std::size_t k = 0; k < kPerStore; ++k) {
+        group[k] = Encode(from[i + k]);
+      }
+      std::memcpy(to + i, group.data(), sizeof group);
     }
     for (; i < count; ++i) {
       to[i] = Encode(from[i]);
