@@ -16,8 +16,6 @@ SignalMeter<Channels>::SignalMeter(const Rect& bounds, StereoScopeFeed* meterFee
 template <std::size_t Channels>
 void SignalMeter<Channels>::OnInit() {
   const Rect& w = widgetRect;
-  Rect widest;
-  GetUI()->MeasureText(style.valueText, "-99.9", widest);
   const float gap = style.labelGap;
   labelRect = {w.L, w.B + gap, w.R, w.B + gap + style.labelText.mSize};
   const float half = w.W() * 0.5f;
@@ -28,17 +26,42 @@ void SignalMeter<Channels>::OnInit() {
     labelRects[c] = {labelRect.L + offset * labelHalf, labelRect.T, labelRect.L + offset * labelHalf + labelHalf,
                      labelRect.B};
   }
+  // The area holds all the meter paints, hold lines at the top of the scale and the widest read-out included, so
+  // that a frame repaints it in one pass.
+  const auto grown = [](const Rect& r, float by) { return Rect{r.L - by, r.T - by, r.R + by, r.B + by}; };
+  const float textReach = IGraphics::TextReach(style.valueText);
+  Rect painted = grown(w, IGraphics::StrokeReach(1.f, {}));
+  if (style.showLabel) {
+    painted = painted.Union(grown(labelRect, IGraphics::TextReach(style.labelText)));
+  }
   if (style.singleReadout) {
     readoutRects[0] = {w.L, w.B, w.R, w.B + style.valueText.mSize};
-    mRECT = w.Union(readoutRects[0]);
+    painted = painted.Union(grown(readoutRects[0].Union(WidestReadout(readoutRects[0])), textReach));
   } else {
     // Beside the outer edges of the bars, centred on their bottom, riding up with the hold lines.
+    const Rect widest = WidestReadout({});
     readoutRects[0] = widest.Translated(barRects[0].L - 2.f - widest.R, barRects[0].B);
     readoutRects[1] = widest.Translated(barRects[1].R + 2.f + widest.R, barRects[1].B);
-    mRECT = {readoutRects[0].L, barRects[0].T - widest.B, readoutRects[1].R, labelRects[0].B};
+    for (const Rect& readout : readoutRects) {
+      painted = painted.Union(grown(readout.Union(readout.Translated(0.f, -w.H())), textReach));
+    }
   }
+  mRECT = painted;
   mMouseIsOver = false;
   OnResize();
+}
+
+template <std::size_t Channels>
+Rect SignalMeter<Channels>::WidestReadout(const Rect& within) const {
+  Rect widest;
+  for (const char* text : {"-99.9", "-Inf"}) {
+    Rect box = within;
+    GetUI()->MeasureText(style.valueText, text, box);
+    if (box.W() > widest.W()) {
+      widest = box;
+    }
+  }
+  return widest;
 }
 
 template <std::size_t Channels>

@@ -45,6 +45,8 @@ public:
   const Rect& ReadoutRect(std::size_t c) const noexcept { return readoutRects[c]; }
 
 private:
+  // The box of the widest read-out placed in `within`.
+  Rect WidestReadout(const Rect& within) const;
   // Runs the ballistics over the samples the feed takes in now; true when there were any.
   bool DrainFeed() noexcept;
 

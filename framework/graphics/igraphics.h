@@ -96,11 +96,16 @@ public:
   float MeasureText(const TextStyle& style, const char* text, Rect& bounds) const;
   // The same box placed inside `bounds`, glyphs in the style's colour; no wrapping, no clipping.
   void DrawText(const TextStyle& style, const char* text, const Rect& bounds, const Blend* blend = nullptr);
+  // How far past its box unturned text may paint, in points (bearings, accents, descenders). A frame counts
+  // this much around each text as painted: a control lays out its area to hold it, so that one pass paints it.
+  static float TextReach(const TextStyle& style) noexcept;
   // Where text widths come from, for MeasureText and DrawText alike. Null (the default): the advance width
   // of the style's font. Tests install a fixed measurer so that text geometry does not depend on fonts.
   void SetTextMeasurer(TextMeasureFunc measurer) { mTextMeasurer = std::move(measurer); }
 
   // --- Shapes (they leave the current path alone) ---
+  // How far past its path a stroke may paint, in points; a frame counts this much around it as painted.
+  static float StrokeReach(float thickness, const StrokeOptions& options) noexcept;
   void DrawLine(const Color& color, float x1, float y1, float x2, float y2, const Blend* blend = nullptr,
                 float thickness = 1.f);
   void DrawRect(const Color& color, const Rect& bounds, const Blend* blend = nullptr, float thickness = 1.f);
@@ -168,6 +173,9 @@ public:
   void Draw();
   // The device pixels the last frame painted (the whole window after a whole redraw).
   const PixelRegion& LastPaintedRegion() const noexcept { return mPainted; }
+  // How often the last frame painted: 0 for none, 1 normally, more when controls painted past the area and it
+  // was widened and painted again.
+  int LastFramePasses() const noexcept { return mPasses; }
   void SetAllControlsDirty();
 
   // --- Input from the window, in device pixels ---
@@ -251,6 +259,7 @@ private:
   Rect mInk;                  // points, of the drawing calls since it was last reset
   bool mInkNoted = false;
   PixelRegion mPainted;
+  int mPasses = 0;
 
   IControl* mTextEntryControl = nullptr;
   int mTextEntryValIdx = 0;

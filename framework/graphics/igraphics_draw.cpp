@@ -8,17 +8,16 @@
 #include <cmath>
 
 namespace iplug::igraphics {
-namespace {
 
-// How far past its path a stroke may paint, in points: half its width, times the miter limit where corners
-// are mitred (a miter reaches at most that far), and square caps reach out by half the width diagonally.
-float StrokeReach(float thickness, const StrokeOptions& options) noexcept {
+// Half its width, times the miter limit where corners are mitred (a miter reaches at most that far), and square
+// caps reach out by half the width diagonally.
+float IGraphics::StrokeReach(float thickness, const StrokeOptions& options) noexcept {
   const float half = std::abs(thickness) * 0.5f;
   const float miter = options.mJoinOption == LineJoin::Miter ? std::max(options.mMiterLimit, 1.f) : 1.f;
   return half * std::max(miter, 1.5f);
 }
 
-} // namespace
+float IGraphics::TextReach(const TextStyle& style) noexcept { return std::abs(style.mSize) * 0.5f + 2.f; }
 
 void IGraphics::NoteInk(const Rect& bounds, float reach) noexcept {
   const Rect widened{bounds.L - reach, bounds.T - reach, bounds.R + reach, bounds.B + reach};
@@ -145,7 +144,7 @@ void IGraphics::DrawText(const TextStyle& style, const char* text, const Rect& b
   // Glyphs may reach past their box (bearings, accents, descenders); turned text anywhere in the circle
   // through its corners.
   const float turnedReach = run.angle != 0.f ? 0.5f * std::hypot(run.box.W(), run.box.H()) : 0.f;
-  NoteInk(run.box, std::abs(style.mSize) * 0.5f + 2.f + turnedReach);
+  NoteInk(run.box, TextReach(style) + turnedReach);
   mTarget->Text(run, BlendWeight(blend));
 }
 

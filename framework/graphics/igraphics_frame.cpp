@@ -23,6 +23,7 @@ bool IGraphics::Frame() {
       return false;
   }
   RunAnimations();
+  mPasses = 0;
   if (!mForceRedraw && mTarget->KeepsPicture() && mInkOf.size() == mControls.size())
     return DrawChanges();
   bool dirty = mForceRedraw || (mServices.overlay && mServices.overlay->OverlayDirty());
@@ -60,6 +61,7 @@ void IGraphics::Draw() {
   mForceRedraw = false;
   mPainted.Clear();
   mPainted.Add(WindowPixels());
+  ++mPasses;
 }
 
 PixelRect IGraphics::DrawControl(IControl& control) {
@@ -113,6 +115,7 @@ bool IGraphics::DrawChanges() {
       return true;
     }
     mTarget->BeginFrameIn(region);
+    ++mPasses;
     PixelRegion reached;
     for (std::size_t i = 0; i < mControls.size(); ++i) {
       IControl& control = *mControls[i];

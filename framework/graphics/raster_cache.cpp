@@ -119,6 +119,28 @@ void RasterCache::EvictUntilWithinBudget(std::int64_t incomingPixels) {
   }
 }
 
+void RasterCache::RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, const std::array<int, 4>& box,
+                             const std::function<void(cairo_t*)>& render) {
+  cairo_t* imageContext = cairo_create(image);
+  cairo_matrix_t shifted = ctm;
+  shifted.x0 -= box[0];
+  shifted.y0 -= box[1];
+  cairo_set_matrix(imageContext, &shifted);
+  render(imageContext);
+  cairo_destroy(imageContext);
+  cairo_surface_flush(image);
+}
+
+void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box) {
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  cairo_new_path(context);
+  cairo_rectangle(context, box[0], box[1], box[2], box[3]);
+  cairo_set_source_surface(context, image, box[0], box[1]);
+  cairo_fill(context);
+  cairo_restore(context);
+}
+
 bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::function<void(cairo_t*)>& render) {
   if (!shape.path || !shape.pattern || (shape.stroke && !shape.strokeOptions))
     return false;
@@ -133,28 +155,27 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
 
   auto found = mEntries.find(hash);
   if (found == mEntries.end()) {
-    // First sighting: remember it, paint directly. Only shapes that come back are worth an image.
-    auto [seen, inserted] = mSeenOnce.try_emplace(hash, mUseCounter);
-    if (inserted) {
-      if (mSeenOnce.size() > kMaxSeenOnce)
-        mSeenOnce.clear();
-      return false;
-    }
-    mSeenOnce.erase(seen);
+    // Too large a shape is always painted directly, so it too always comes out the same.
     const std::array<int, 4> box = DeviceBox(context, shape);
     const std::int64_t pixels = static_cast<std::int64_t>(box[2]) * box[3];
     if (box[2] <= 0 || box[3] <= 0 || pixels > kMaxEntryPixels)
       return false;
-    EvictUntilWithinBudget(pixels);
+    // A new image of the box's size, as a kept one is: Cairo renders onto memory it knows is clear, or onto a
+    // larger clipped image, a little differently.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box[2], box[3]);
-    cairo_t* imageContext = cairo_create(image);
-    cairo_matrix_t shifted = ctm;
-    shifted.x0 -= box[0];
-    shifted.y0 -= box[1];
-    cairo_set_matrix(imageContext, &shifted);
-    render(imageContext);
-    cairo_destroy(imageContext);
-    cairo_surface_flush(image);
+    RenderInto(image, ctm, box, render);
+    // First sighting: remember it, paint it through the image and let that go. Only shapes that come back are
+    // worth keeping an image for.
+    auto [seen, inserted] = mSeenOnce.try_emplace(hash, mUseCounter);
+    if (inserted) {
+      if (mSeenOnce.size() > kMaxSeenOnce)
+        mSeenOnce.clear();
+      PaintImage(context, image, box);
+      cairo_surface_destroy(image);
+      return true;
+    }
+    mSeenOnce.erase(seen);
+    EvictUntilWithinBudget(pixels);
     Entry entry{*shape.path,    *shape.pattern,  shape.opacity,
                 shape.stroke,   shape.thickness, shape.strokeOptions ? *shape.strokeOptions : StrokeOptions{},
                 shape.fillRule, transform,       box,
@@ -167,13 +188,7 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
 
   Entry& entry = found->second;
   entry.lastUse = mUseCounter;
-  cairo_save(context);
-  cairo_identity_matrix(context);
-  cairo_new_path(context);
-  cairo_rectangle(context, entry.deviceBox[0], entry.deviceBox[1], entry.deviceBox[2], entry.deviceBox[3]);
-  cairo_set_source_surface(context, entry.image, entry.deviceBox[0], entry.deviceBox[1]);
-  cairo_fill(context);
-  cairo_restore(context);
+  PaintImage(context, entry.image, entry.deviceBox);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace iplug::igraphics {
 
@@ -29,7 +30,9 @@ struct ShapeDrawing {
 // evaluation are the costly part of a frame. A Cairo target therefore keeps shapes it is asked to paint a
 // second time, rendered once into a small image in device pixels, and afterwards paints that image.
 // Exact up to rounding: the image is rendered on the same pixel grid it is painted back onto. Shapes that
-// change every frame (meter bars, scope traces) are never kept: only a repeat is.
+// change every frame (meter bars, scope traces) are never kept: only a repeat is. A shape seen the first time
+// goes through an image too, one not kept, so that its pixels do not change by that rounding when it is
+// painted again from the cache: a partial repaint then leaves exactly the picture a whole one paints.
 class RasterCache {
 public:
   RasterCache() = default;
@@ -61,6 +64,10 @@ private:
   };
 
   void EvictUntilWithinBudget(std::int64_t incomingPixels);
+  // Renders onto `image`, new and of the box's size, with the device box's corner at its origin.
+  static void RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, const std::array<int, 4>& box,
+                         const std::function<void(cairo_t*)>& render);
+  static void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box);
 
   std::unordered_map<std::uint64_t, Entry> mEntries;
   std::unordered_map<std::uint64_t, std::uint64_t> mSeenOnce; // shape hash -> last use

@@ -47,7 +47,9 @@ TEST_F(SignalMeterTest, LaysOutTwoBarsAndOneReadout) {
   EXPECT_EQ(meter->BarRect(0), (Rect{33, 96, 47, 352}));
   EXPECT_EQ(meter->BarRect(1), (Rect{49, 96, 63, 352}));
   EXPECT_EQ(meter->ReadoutRect(0), (Rect{32, 352, 64, 368}));
-  EXPECT_EQ(meter->GetRECT(), (Rect{32, 96, 64, 368}));
+  // The area holds all it paints: the hold lines' reach above the bars at the top of the scale, and the widest
+  // read-out ("-99.9", 50 wide here) centred under them with its glyphs' reach (10 at size 16).
+  EXPECT_EQ(meter->GetRECT(), (Rect{13, 91, 83, 378}));
   EXPECT_EQ(meter->GetLabelRect(), (Rect{32, 360, 64, 378}));
   EXPECT_EQ(meter->ChannelLabelRect(1), (Rect{48, 360, 64, 378}));
 }

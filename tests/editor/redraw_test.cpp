@@ -139,7 +139,39 @@ TEST_P(PartialRedraw, LeavesThePictureAWholeRedrawPaints) {
   }
 }
 
+// The areas a partial frame leaves alone keep what an earlier frame painted there: a whole redraw must paint it
+// again to the last bit, also where shapes first seen are painted from a cache afterwards.
+TEST_P(PartialRedraw, AWholeRedrawPaintsTheSamePictureAgain) {
+  EditorFixture editor;
+  editor.Plugin().Settings().scale_selection.exchange(GetParam());
+  ASSERT_TRUE(editor.Open()); // draws the first frame
+  ExpectWholeRedrawPicture(editor.Graphics(), "second whole redraw");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(2, 5)); // 100 % and 150 %
+
+// Frames where only the scopes and meters take signal, loud enough to clip and quiet again, paint once each:
+// nothing the displays draw, the meters' hold lines and read-outs at the top of the scale included, reaches past
+// the areas they are laid out in. The picture they leave is the whole redraw's.
+TEST(PartialRedraw, SignalFramesPaintOnceAndLeaveTheWholeRedrawsPicture) {
+  EditorFixture editor;
+  editor.Plugin().Settings().scale_selection.exchange(5); // 150 %
+  ASSERT_TRUE(editor.Open());
+  editor.RunFor(100.0);
+  IGraphics& graphics = editor.Graphics();
+  int frames = 0;
+  for (const double amplitude : {0.05, 0.5, 1.0, 2.0, 0.3, 4.0, 0.01, 0.9, 0.0, 1.5}) {
+    for (int i = 0; i < 6; ++i) {
+      editor.PlaySine(amplitude, 1000.0 / 60.0);
+      if (graphics.Frame()) {
+        ++frames;
+        EXPECT_EQ(graphics.LastFramePasses(), 1) << "amplitude " << amplitude << ", frame " << i;
+      }
+    }
+  }
+  EXPECT_GT(frames, 40);
+  ExpectWholeRedrawPicture(graphics, "after signal");
+}
 
 // A hover repaints the knob's area, not the window; a frame with nothing new paints nothing.
 TEST(PartialRedraw, RepaintsOnlyTheChangedAreaAndNothingWhenNothingChanged) {

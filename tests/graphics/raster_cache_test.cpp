@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace iplug::igraphics {
 namespace {
@@ -88,6 +89,62 @@ TEST(RasterCache, KeptShapesPaintWhatDirectPaintingWould) {
                 2)
           << "miter spike " << scale;
       EXPECT_EQ(cache.Size(), 3u);
+    }
+  }
+}
+
+// The pixels of one painting of `draw` through `cache` over an opaque backdrop.
+std::vector<std::uint32_t> PaintedOnce(float scale, const std::function<void(cairo_t*, RasterCache*)>& draw,
+                                       RasterCache& cache) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* context = cairo_create(surface);
+  cairo_set_source_rgb(context, 0.9, 0.85, 0.7);
+  cairo_paint(context);
+  cairo_scale(context, scale, scale);
+  draw(context, &cache);
+  cairo_destroy(context);
+  cairo_surface_flush(surface);
+  std::vector<std::uint32_t> pixels;
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < kSize; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
+    pixels.insert(pixels.end(), row, row + kSize);
+  }
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// A shape comes out to the last bit the same when it is first seen, when the cache keeps it and when it is
+// painted from the cache: otherwise a window that repaints only some areas would differ from one painted
+// whole by the rounding in the areas it left alone.
+TEST(RasterCache, PaintsAShapeTheSameEveryTime) {
+  Path ring;
+  ring.Arc(50.3f, 50.7f, 30.f, -135.f, 100.f);
+  Path disc;
+  disc.Circle(50.4f, 50.f, 28.f);
+  const Pattern gradient =
+      MakeRadialGradient(50.f, 50.f, 40.f, {{Color{255, 250, 10, 10}, 0.f}, {Color{128, 10, 10, 250}, 1.f}});
+  const struct {
+    const char* shape;
+    std::function<void(cairo_t*, RasterCache*)> draw;
+  } cases[] = {
+      {"white arc", [&](cairo_t* c, RasterCache* k) { CairoStroke(c, ring, kColorWhite, 3.f, {}, 1.f, k); }},
+      {"faded arc",
+       [&](cairo_t* c, RasterCache* k) {
+         CairoStroke(c, ring, Color{255, 240, 200, 40}, 4.f, {}, 0.4f, k);
+       }},
+      {"gradient disc", [&](cairo_t* c, RasterCache* k) { CairoFill(c, disc, gradient, FillOptions{}, 1.f, k); }},
+  };
+  for (const float scale : {1.f, 1.5f}) {
+    for (const auto& [shape, draw] : cases) {
+      RasterCache cache;
+      const std::vector<std::uint32_t> first = PaintedOnce(scale, draw, cache);
+      EXPECT_EQ(cache.Size(), 0u) << shape;
+      const std::vector<std::uint32_t> kept = PaintedOnce(scale, draw, cache);
+      EXPECT_EQ(cache.Size(), 1u) << shape;
+      const std::vector<std::uint32_t> fromCache = PaintedOnce(scale, draw, cache);
+      EXPECT_TRUE(first == kept) << shape << " at " << scale;
+      EXPECT_TRUE(first == fromCache) << shape << " at " << scale;
     }
   }
 }
