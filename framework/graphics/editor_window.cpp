@@ -150,11 +150,22 @@ void EditorWindow::HandleEvents() {
   X11ErrorScope scope;
   Display* display = mConnection->Get();
   // Every event is read, also after the editor closed: a connection left readable keeps the host's loop
-  // calling.
-  while (!mConnection->Lost() && XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    Dispatch(event);
+  // calling. Hosts call every frame, and an empty read costs system calls each time: the connection is read
+  // when the server sent something, when Xlib holds events, or when it took in anything since the last read
+  // (waiting for a reply it may have read events past it, which then no longer make the connection readable).
+  if (XEventsQueued(display, QueuedAlready) > 0 || LastKnownRequestProcessed(display) != mLastResponse ||
+      mConnection->HasInput()) {
+    int queued = XEventsQueued(display, QueuedAfterReading);
+    while (!mConnection->Lost() && queued > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Dispatch(event);
+      queued = mConnection->Lost() ? 0 : XEventsQueued(display, QueuedAfterReading);
+    }
+    if (!mConnection->Lost()) {
+      XFlush(display); // what handling them asked of the server
+      mLastResponse = LastKnownRequestProcessed(display);
+    }
   }
   FollowTextEntryFocus();
 }

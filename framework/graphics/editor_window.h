@@ -78,6 +78,7 @@ private:
   std::unique_ptr<WindowOverlays> mOverlays;
   std::unique_ptr<X11EventTranslator> mTranslator;
   XdgUrlOpener mUrls;
+  unsigned long mLastResponse = 0; // the sequence number of the last reply or event when events were last read
   IGraphics* mGraphics = nullptr;
   PixelSize mSize;
   bool mFocusTaken = false;

@@ -1,6 +1,7 @@
 #include "framework/graphics/x11_connection.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <map>
 #include <mutex>
@@ -126,6 +127,13 @@ unsigned long X11Connection::Errors() const noexcept {
   std::lock_guard lock(registry.mutex);
   const ConnectionState* state = StateOf(registry, mDisplay);
   return state ? state->errors : 0;
+}
+
+bool X11Connection::HasInput() const noexcept {
+  if (mFd < 0)
+    return false;
+  pollfd ready{mFd, POLLIN, 0};
+  return poll(&ready, 1, 0) > 0; // readable, hung up or failed
 }
 
 void X11Connection::Sync() const {

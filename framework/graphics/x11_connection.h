@@ -27,6 +27,9 @@ public:
   int Fd() const noexcept { return mFd; }
   // True once the server went away; the connection then does nothing more.
   bool Lost() const noexcept;
+  // True when the server sent something not read yet, or the connection failed: a read then does not come back
+  // empty. Does not wait.
+  bool HasInput() const noexcept;
   // Protocol errors seen so far.
   unsigned long Errors() const noexcept;
   // Sends what is queued and waits until the server handled it. Nothing once lost.

@@ -25,8 +25,9 @@ public:
   virtual void Open(unsigned long parent) = 0;
   // Closes it; nothing when it is closed.
   virtual void Close() noexcept = 0;
-  // The descriptors the editor asked us to watch, and the call when one is readable.
-  virtual std::vector<int> Descriptors() const = 0;
+  // The descriptors the editor asked us to watch, into `fds` (its memory reused), and the call when one is
+  // readable.
+  virtual void Descriptors(std::vector<int>& fds) const = 0;
   virtual void Readable(int fd) = 0;
   // One frame's worth of the host's calls: the editor's timers, or its idle call.
   virtual void Tick() = 0;

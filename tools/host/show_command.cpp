@@ -51,11 +51,14 @@ private:
   struct sigaction previous {};
 };
 
-// Waits for input on the window, the editor's descriptors, or until `until`; then hands out what is
-// readable.
-void WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_point until) {
-  std::vector<pollfd> fds{{window.Fd(), POLLIN, 0}};
-  for (int fd : editor.Descriptors())
+// Waits for input on the window, the editor's descriptors, or until `until`; then hands out what is readable
+// and answers whether the window's connection is. `fds` and `editorFds` keep their memory from frame to frame.
+bool WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_point until, std::vector<pollfd>& fds,
+                     std::vector<int>& editorFds) {
+  editor.Descriptors(editorFds);
+  fds.clear();
+  fds.push_back({window.Fd(), POLLIN, 0});
+  for (int fd : editorFds)
     fds.push_back({fd, POLLIN, 0});
   // Rounded up: a wait cut down to whole milliseconds would wake early and spin through the rest of a frame.
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -63,6 +66,7 @@ void WaitAndDispatch(X11HostWindow& window, EditorHost& editor, Clock::time_poin
   for (std::size_t i = 1; i < fds.size(); ++i)
     if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
       editor.Readable(fds[i].fd);
+  return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 // The host's loop: frames, the clicks between them, until the show ends.
@@ -73,13 +77,15 @@ void RunFrames(const Options& options, X11HostWindow& window, EditorHost& editor
   InterruptCatcher interruptible;
   long frame = 0;
   Clock::time_point next = Clock::now() + kFrameTime;
+  std::vector<pollfd> fds;
+  std::vector<int> editorFds;
   for (;;) {
     InterruptCatcher::ThrowIfInterrupted();
     if (player)
       if (const std::string failure = player->Failure(); !failure.empty())
         throw HostError("playing " + options.play + " stopped: " + failure);
-    WaitAndDispatch(window, editor, next);
-    if (!window.HandleEvents())
+    const bool windowReadable = WaitAndDispatch(window, editor, next, fds, editorFds);
+    if (!window.HandleEvents(windowReadable))
       return;
     if (Clock::now() < next)
       continue;

@@ -18,7 +18,7 @@ public:
   EditorSize Size() override;
   void Open(unsigned long parent) override;
   void Close() noexcept override;
-  std::vector<int> Descriptors() const override { return {}; }
+  void Descriptors(std::vector<int>& fds) const override { fds.clear(); }
   void Readable(int) override {}
   void Tick() override;
 

@@ -34,24 +34,32 @@ tresult HostRunLoop::unregisterTimer(Linux::ITimerHandler* handler) {
   return kResultOk;
 }
 
-std::vector<int> HostRunLoop::Descriptors() const {
-  std::vector<int> fds;
+void HostRunLoop::Descriptors(std::vector<int>& fds) const {
+  fds.clear();
   for (const Handler& handler : handlers)
     fds.push_back(handler.fd);
-  return fds;
 }
 
+// The calls go through a copy, in memory kept from the last time; a call made from inside one takes fresh memory.
 void HostRunLoop::Readable(int fd) {
-  for (const Handler handler : std::vector<Handler>(handlers)) {
+  std::vector<Handler> toCall;
+  toCall.swap(handlersToCall);
+  toCall.assign(handlers.begin(), handlers.end());
+  for (const Handler handler : toCall) {
     const bool registered = std::any_of(handlers.begin(), handlers.end(),
                                         [&](const Handler& h) { return h.handler == handler.handler && h.fd == fd; });
     if (registered)
       handler.handler->onFDIsSet(fd);
   }
+  toCall.clear();
+  handlersToCall.swap(toCall);
 }
 
 void HostRunLoop::RunDueTimers(std::chrono::steady_clock::time_point now) {
-  for (const Timer timer : std::vector<Timer>(timers)) {
+  std::vector<Timer> toCall;
+  toCall.swap(timersToCall);
+  toCall.assign(timers.begin(), timers.end());
+  for (const Timer timer : toCall) {
     auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.handler == timer.handler; });
     // Due within a millisecond counts: the show command ticks at the editors' own frame rate.
     if (it == timers.end() || it->due > now + std::chrono::milliseconds(1))
@@ -59,6 +67,8 @@ void HostRunLoop::RunDueTimers(std::chrono::steady_clock::time_point now) {
     it->due = std::max(it->due + it->interval, now);
     timer.handler->onTimer();
   }
+  toCall.clear();
+  timersToCall.swap(toCall);
 }
 
 tresult HostPlugFrame::queryInterface(const TUID interfaceId, void** object) {

@@ -19,7 +19,8 @@ public:
   Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler* handler, Steinberg::uint64 milliseconds) override;
   Steinberg::tresult unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
 
-  std::vector<int> Descriptors() const;
+  // The descriptors to watch, into `fds` (its memory reused).
+  void Descriptors(std::vector<int>& fds) const;
   // The handlers of `fd`, and the timers that are due; each checked again before its call, since a call may
   // unregister the next one.
   void Readable(int fd);
@@ -37,6 +38,9 @@ private:
   };
   std::vector<Handler> handlers;
   std::vector<Timer> timers;
+  // Memory for the copies the calls go through, reused frame after frame.
+  std::vector<Handler> handlersToCall;
+  std::vector<Timer> timersToCall;
 };
 
 class HostPlugFrame final : public HostObject<Steinberg::IPlugFrame> {
@@ -62,7 +66,7 @@ public:
   EditorSize Size() override;
   void Open(unsigned long parent) override;
   void Close() noexcept override;
-  std::vector<int> Descriptors() const override { return runLoop.Descriptors(); }
+  void Descriptors(std::vector<int>& fds) const override { runLoop.Descriptors(fds); }
   void Readable(int fd) override { runLoop.Readable(fd); }
   void Tick() override { runLoop.RunDueTimers(std::chrono::steady_clock::now()); }
 

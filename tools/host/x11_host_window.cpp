@@ -97,13 +97,22 @@ void X11HostWindow::Resize(int width, int height) {
   XFlush(display);
 }
 
-bool X11HostWindow::HandleEvents() {
+bool X11HostWindow::HandleEvents(bool readable) {
+  // An empty read every frame would cost system calls each time: read when the server sent something, when
+  // Xlib holds events, or when it took in anything since the last read (waiting for a reply it may have read
+  // events past it, which then no longer make the connection readable).
+  if (Lost() || closed)
+    return false;
+  if (!readable && XEventsQueued(display, QueuedAlready) == 0 && LastKnownRequestProcessed(display) == lastResponse)
+    return true;
   while (!Lost() && !closed && XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
     if (event.type == ClientMessage && static_cast<unsigned long>(event.xclient.data.l[0]) == deleteAtom)
       closed = true;
   }
+  if (!Lost())
+    lastResponse = LastKnownRequestProcessed(display);
   return !Lost() && !closed;
 }
 

@@ -28,8 +28,9 @@ public:
   // Maps the window (a window manager may show it a little later).
   void Show();
   void Resize(int width, int height);
-  // Handles what arrived; false once the user closed the window or the server went away.
-  bool HandleEvents();
+  // Handles what arrived; false once the user closed the window or the server went away. `readable`: the
+  // connection's descriptor is; without it, only what Xlib took in already is read.
+  bool HandleEvents(bool readable);
   bool Lost() const noexcept;
   // Makes a round trip to the server; false once it went away.
   bool Reachable();
@@ -50,6 +51,7 @@ private:
   unsigned long window = 0;
   unsigned long deleteAtom = 0;
   bool closed = false;
+  unsigned long lastResponse = 0; // the sequence number of the last reply or event when events were last read
 };
 
 } // namespace orvane::host
