@@ -77,6 +77,8 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
   const double sharpEdge = nyquist * (1.0 - band) / (low * 2.0);
   filters = detail::SharedFilters(factor, upsampling, sharpEdge, stopBandAttenuationDb);
   const std::vector<std::vector<double>>& designed = filters->stages;
+  const bool useHybrid = filters->hybridFilter && kernels.hybridSharpBranchTaps > 0 &&
+                         designed[0].size() / 2 >= static_cast<std::size_t>(kernels.hybridSharpBranchTaps);
   if (upsampling) {
     doublers.reserve(static_cast<std::size_t>(stages));
     int length = maxLength;
@@ -85,7 +87,7 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
       if (s == 0 && filters->longFilter) {
         longSharpStage.emplace(filters->longFilter, kernels, length);
         delay = longSharpStage->Delay();
-      } else if (s == 0 && filters->hybridFilter && kernels.hybridSharpStage) {
+      } else if (s == 0 && useHybrid) {
         hybridSharpStage.emplace(filters->hybridFilter, kernels, length);
         delay = hybridSharpStage->Delay();
       } else {
@@ -113,7 +115,7 @@ CDSPResampler::CDSPResampler(double sourceRate, double targetRate, int maxLength
         longSharpStage.emplace(filters->longFilter, kernels, length);
         delay += static_cast<long long>(longSharpStage->Delay()) << (stages - 1 - s);
         padding = detail::SampleDelay(inputDelay, maxLength);
-      } else if (s == 0 && filters->hybridFilter && kernels.hybridSharpStage) {
+      } else if (s == 0 && useHybrid) {
         hybridSharpStage.emplace(filters->hybridFilter, kernels, length);
         delay += static_cast<long long>(hybridSharpStage->Delay()) << (stages - 1 - s);
         padding = detail::SampleDelay(inputDelay, maxLength);

@@ -12,8 +12,8 @@ namespace {
 // cheaper there, for extra latency of one partition (about a sixth of a branch).
 constexpr std::size_t kFftBranchTaps = 1024;
 // Direct stages from this many taps per branch on can run their later taps through the FFT, in blocks of
-// kHybridBlock, at no extra latency.
-constexpr std::size_t kHybridBranchTaps = 160;
+// kHybridBlock, at no extra latency (the fewest any kernel's hybridSharpBranchTaps asks for).
+constexpr std::size_t kHybridBranchTaps = 96;
 constexpr int kHybridBlock = 32;
 // Sets kept alive after their last resampler is gone: the two directions of a few host rates.
 constexpr std::size_t kKeptSets = 16;

@@ -17,7 +17,9 @@ constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
   return r8b::detail::Kernels{
       level,
       Ops::kLanes,
-      Ops::kRegisters < 32,
+      Ops::kRegisters >= 32    ? 0
+      : Ops::kFusedMultiplyAdd ? 160
+                               : 96,
       &Fir<Ops, true, false>,
       &Fir<Ops, true, true>,
       &DoublingFir<Ops, true>,

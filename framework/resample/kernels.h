@@ -13,10 +13,11 @@ inline constexpr int kMaxFirTile = 64;
 struct Kernels {
   SimdLevel level;
   int lanes;
-  // Whether a sharp filter of a few hundred taps runs faster partly through the FFT (HybridPolyphaseStage)
-  // than directly: with 16 registers the direct filter holds few outputs per pass over the taps (and without
-  // fused multiply-adds its adds are the limit); with 32 it keeps up.
-  bool hybridSharpStage;
+  // From how many taps per polyphase branch on a sharp filter runs faster partly through the FFT
+  // (HybridPolyphaseStage) than directly, 0 for never: with 16 registers the direct filter holds few outputs
+  // per pass over the taps, and without fused multiply-adds its adds are the limit from fewer taps on; with
+  // 32 registers it keeps up.
+  int hybridSharpBranchTaps;
 
   // out[t] = sum over i < length of taps[i] x[t + i], t < count, taps symmetric. Works in whole tiles of at
   // most kMaxFirTile outputs: reads x[0 .. RoundUp(count, tile) + length - 1), writes out[0 .. RoundUp(count,
