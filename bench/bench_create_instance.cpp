@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -31,6 +32,13 @@ std::chrono::duration<double, std::milli> ProcessCpuTime() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+// Page faults the calling thread has taken so far: each first touch of fresh heap costs microseconds.
+double ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 // What a host waits for when it opens the plug-in: construction, set-up for 48 kHz and 512 frames (the first
 // reset), activation, then the first processed block.
 std::unique_ptr<tes::OrvaneVst3> NewInstanceThroughFirstBlock() {
@@ -56,7 +64,8 @@ std::vector<std::unique_ptr<tes::OrvaneVst3>>& AliveInstances() {
 // filters, and every measured one stay alive): the time is creation through the first processed block. The display
 // feeds' pages come in on a shared worker meanwhile; each iteration waits for them outside the timing, and the
 // counters include that work: `cpu_ms` is the CPU time of every thread per instance, `until_resident_ms` the wall
-// time until its feeds were resident. `instance_MB` is the heap one instance holds.
+// time until its feeds were resident, `page_faults` those the creating thread took (the
+// timed path). `instance_MB` is the heap one instance holds.
 void BM_CreateInstance(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::unique_ptr<tes::OrvaneVst3>>& alive = AliveInstances();
@@ -70,11 +79,14 @@ void BM_CreateInstance(benchmark::State& state) {
   const double before = HeapBytesInUse();
   std::chrono::duration<double, std::milli> cpu{};
   Clock::duration untilResident{};
+  double faults = 0.0;
   for (auto _ : state) {
+    const double faultsStart = ThreadPageFaults();
     const auto cpuStart = ProcessCpuTime();
     const Clock::time_point start = Clock::now();
     alive.push_back(NewInstanceThroughFirstBlock());
     benchmark::DoNotOptimize(alive.back().get());
+    faults += ThreadPageFaults() - faultsStart;
     state.PauseTiming();
     tes::WaitUntilZeroedPagesResident();
     untilResident += Clock::now() - start;
@@ -83,6 +95,7 @@ void BM_CreateInstance(benchmark::State& state) {
   }
   state.counters["instance_MB"] = (HeapBytesInUse() - before) / static_cast<double>(alive.size() - aliveBefore) / 1e6;
   state.counters["cpu_ms"] = benchmark::Counter(cpu.count(), benchmark::Counter::kAvgIterations);
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
   state.counters["until_resident_ms"] = benchmark::Counter(
       std::chrono::duration<double, std::milli>(untilResident).count(), benchmark::Counter::kAvgIterations);
 }
