@@ -57,7 +57,7 @@ Orvane::~Orvane() = default;
 std::size_t Orvane::BuiltFrames() const noexcept {
   // Before the host sets a block size (0) the DSP is built for one frame: the resamplers need room for at
   // least one, and no block reaches the plug-in before the host's set-up anyway.
-  return static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 1));
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(blockSize, 1, kLargestPieceFrames));
 }
 
 void Orvane::ResizeBuffers() {

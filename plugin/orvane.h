@@ -115,7 +115,7 @@ private:
   // The model `active_limiter_model` selects; null for an index without a model.
   dsp::Halcyon* ActiveModel() noexcept;
   double ParamValue(ParamIndex index) const noexcept;
-  // Frames the buffers and units are built for: blockSize, at least 1.
+  // Frames the buffers and units are built for: blockSize, at least 1 and at most kLargestPieceFrames.
   std::size_t BuiltFrames() const noexcept;
   void ResizeBuffers();
   dsp::Gain<double> MakeDriveGain() const;
@@ -132,6 +132,9 @@ private:
 
   // blockSize after a rebuild that failed: matches no host block size.
   static constexpr std::int64_t kNotBuilt = -1;
+  // Longer host blocks are processed in pieces of this many frames: the units' work buffers stay small, so a
+  // new instance touches (and page-faults in) far less fresh memory, and the output does not change.
+  static constexpr std::int64_t kLargestPieceFrames = 128;
 
   PluginSettings settings;
   std::unique_ptr<EditorLink> editor;

@@ -43,20 +43,21 @@ void Orvane::ProcessBlock(double** inputs, double** outputs, int frames) noexcep
     ZeroOutputs(outputs, outputChannels, total); // the last reset failed half-way
     return;
   }
-  const auto maxFrames = static_cast<std::size_t>(std::max<std::int64_t>(blockSize, 0));
-  if (total <= maxFrames) {
+  if (blockSize <= 0 && total > 0) {
+    ZeroOutputs(outputs, outputChannels, total); // no block size announced yet
+    return;
+  }
+  // The units take pieces of at most BuiltFrames(); a block longer than the host announced gets the same cut,
+  // so the units never run past the buffers they were built for.
+  const std::size_t pieceFrames = BuiltFrames();
+  if (total <= pieceFrames) {
     ProcessSubBlock(inputs, outputs, total);
     return;
   }
-  // A block longer than the host announced: never run the units past the buffers they were built for.
-  if (maxFrames == 0) {
-    ZeroOutputs(outputs, outputChannels, total);
-    return;
-  }
-  for (std::size_t done = 0; done < total; done += maxFrames) {
+  for (std::size_t done = 0; done < total; done += pieceFrames) {
     double* in[2] = {inputs[0] + done, inputs[1] + done};
     double* out[2] = {outputs[0] + done, outputs[1] + done};
-    ProcessSubBlock(in, out, std::min(maxFrames, total - done));
+    ProcessSubBlock(in, out, std::min(pieceFrames, total - done));
   }
 }
 
