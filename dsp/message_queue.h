@@ -10,6 +10,9 @@ namespace tes::dsp {
 
 // Most messages that wait in one unit's queue, and most applied per block.
 inline constexpr std::size_t kMaxQueuedMessages = 1024;
+// Messages taken out of the queue at a time while draining: a small array, so that a new unit touches little
+// fresh memory.
+inline constexpr std::size_t kDrainBatchMessages = 32;
 
 // The queue's memory comes from operator new (nothrow: a failed allocation drops the push), like every
 // other allocation of the library, so that allocation checks see the queue's too.
@@ -39,20 +42,26 @@ public:
   // any thread. Lock-free; false when the message was dropped because the queue is full.
   bool Push(const Message& message) noexcept { return messageQueue.try_enqueue(message); }
 
-  // audio thread (the single consumer). One bulk dequeue of at most kMaxQueuedMessages messages into the
-  // drain array, then `handle`(message) on each in that order. Messages pushed meanwhile may wait for the
-  // next drain. Allocates nothing.
+  // audio thread (the single consumer). Bulk dequeues of kDrainBatchMessages into the drain array, each
+  // followed by `handle`(message) on every message taken, in that order, until a dequeue comes back short or
+  // kMaxQueuedMessages were taken. Messages pushed meanwhile may wait for the next drain. Allocates nothing.
   template <typename Handler>
   void Drain(Handler&& handle) noexcept {
-    const std::size_t taken = messageQueue.try_dequeue_bulk(drainedMessages.begin(), drainedMessages.size());
-    for (std::size_t i = 0; i < taken; ++i) {
-      handle(drainedMessages[i]);
+    for (std::size_t drained = 0; drained < kMaxQueuedMessages;) {
+      const std::size_t taken = messageQueue.try_dequeue_bulk(drainedMessages.begin(), drainedMessages.size());
+      for (std::size_t i = 0; i < taken; ++i) {
+        handle(drainedMessages[i]);
+      }
+      drained += taken;
+      if (taken < drainedMessages.size()) {
+        return;
+      }
     }
   }
 
 private:
   moodycamel::ConcurrentQueue<Message, MessageQueueTraits> messageQueue;
-  std::array<Message, kMaxQueuedMessages> drainedMessages{};
+  std::array<Message, kDrainBatchMessages> drainedMessages{};
 };
 
 } // namespace tes::dsp
