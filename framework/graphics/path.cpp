@@ -11,20 +11,10 @@ PointF PointOnCircle(float cx, float cy, float r, float degrees) noexcept {
   return {static_cast<float>(cx + r * std::sin(radians)), static_cast<float>(cy - r * std::cos(radians))};
 }
 
-void Path::MoveTo(float x, float y) { mElements.push_back({PathVerb::MoveTo, x, y}); }
-
-void Path::LineTo(float x, float y) {
-  if (mElements.empty()) {
-    MoveTo(x, y); // a line needs a start: without one it only sets the current point
-    return;
-  }
-  mElements.push_back({PathVerb::LineTo, x, y});
-}
-
 void Path::Arc(float cx, float cy, float r, float a1, float a2, bool clockwise) {
   if (a1 == a2)
     return;
-  mElements.push_back({PathVerb::Arc, cx, cy, r, a1, a2, clockwise, false});
+  AddArc({PathVerb::Arc, cx, cy, r, a1, a2, clockwise, false});
 }
 
 void Path::Close() {
@@ -33,7 +23,7 @@ void Path::Close() {
 }
 
 void Path::Circle(float cx, float cy, float r) {
-  mElements.push_back({PathVerb::Arc, cx, cy, r, 0.f, 360.f, true, true});
+  AddArc({PathVerb::Arc, cx, cy, r, 0.f, 360.f, true, true});
   Close();
 }
 
@@ -59,7 +49,7 @@ void Path::AddRoundRect(const Rect& r, float radius) {
     AddRect(r);
     return;
   }
-  mElements.push_back({PathVerb::Arc, r.L + radius, r.T + radius, radius, 270.f, 360.f, true, true});
+  AddArc({PathVerb::Arc, r.L + radius, r.T + radius, radius, 270.f, 360.f, true, true});
   Arc(r.R - radius, r.T + radius, radius, 0.f, 90.f);
   Arc(r.R - radius, r.B - radius, radius, 90.f, 180.f);
   Arc(r.L + radius, r.B - radius, radius, 180.f, 270.f);
@@ -78,11 +68,9 @@ float SweepDegrees(const PathElement& arc) noexcept {
 
 } // namespace
 
-bool Path::HasArcs() const noexcept {
-  return std::any_of(mElements.begin(), mElements.end(), [](const PathElement& e) { return e.verb == PathVerb::Arc; });
-}
-
 Rect Path::Bounds() const {
+  if (!mHasArcs)
+    return mPointBox;
   bool any = false;
   Rect box;
   const auto add = [&](float x, float y) {
