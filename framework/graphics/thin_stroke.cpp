@@ -28,6 +28,17 @@ double Channel(int value) noexcept { return std::clamp(value, 0, 255) / 255.0; }
 // Bits a to b (0..7, a <= b) of a byte.
 std::uint8_t BitsBetween(int a, int b) noexcept { return static_cast<std::uint8_t>((0xffu >> (7 - b)) & (0xffu << a)); }
 
+// floor and ceil to int for values well within int's range (device coordinates here are bounded). Without
+// SSE4.1 the library's floorf and ceilf take a long sequence, and they run several times for every segment.
+int FloorToInt(float value) noexcept {
+  const int truncated = static_cast<int>(value);
+  return static_cast<float>(truncated) > value ? truncated - 1 : truncated;
+}
+int CeilToInt(float value) noexcept {
+  const int truncated = static_cast<int>(value);
+  return static_cast<float>(truncated) < value ? truncated + 1 : truncated;
+}
+
 int RoundUpToTile(int pixels, int tile) noexcept { return (pixels + tile - 1) / tile * tile; }
 
 } // namespace
@@ -213,8 +224,8 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   // Rows m whose centre m + 0.5 lies in [lo, hi).
   const float lo = std::min(y0, y1);
   const float hi = std::max(y0, y1);
-  const int first = std::max(limits.top, static_cast<int>(std::ceil(lo - 0.5f)));
-  const int last = std::min(limits.bottom - 1, static_cast<int>(std::ceil(hi - 0.5f)) - 1);
+  const int first = std::max(limits.top, CeilToInt(lo - 0.5f));
+  const int last = std::min(limits.bottom - 1, CeilToInt(hi - 0.5f) - 1);
   if (first > last) {
     return;
   }
@@ -235,8 +246,8 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
     for (int row = first; row <= last;) {
       const float atFirst = startFirst + static_cast<float>(row) * step;
       const float atLast = startLast + static_cast<float>(row) * step;
-      int kFirst = static_cast<int>(std::ceil(atFirst));
-      int kLast = static_cast<int>(std::floor(atLast));
+      int kFirst = CeilToInt(atFirst);
+      int kLast = FloorToInt(atLast);
       // The next row at which either end moves on (all of them when upright).
       int next = last + 1;
       if (step > 0.f) {
@@ -275,15 +286,15 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   const float peak = std::min(1.f, 2.f * half);
   const float bFirst = centreAtZero + static_cast<float>(first) * slope;
   const float bLast = centreAtZero + static_cast<float>(last) * slope;
-  const int xFirst = std::max(limits.left, static_cast<int>(std::floor(std::min(bFirst, bLast) - reach)));
-  const int xLast = std::min(limits.right - 1, static_cast<int>(std::floor(std::max(bFirst, bLast) + reach)));
+  const int xFirst = std::max(limits.left, FloorToInt(std::min(bFirst, bLast) - reach));
+  const int xLast = std::min(limits.right - 1, FloorToInt(std::max(bFirst, bLast) + reach));
   for (int x = xFirst; x <= xLast; ++x) {
     const float pixelCentre = static_cast<float>(x) + 0.5f;
     // Rows whose band reaches this column's centre.
     const float m0 = (pixelCentre - reach - centreAtZero) / slope;
     const float m1 = (pixelCentre + reach - centreAtZero) / slope;
-    const int from = std::max(first, static_cast<int>(std::floor(std::min(m0, m1))) - 1);
-    const int to = std::min(last, static_cast<int>(std::ceil(std::max(m0, m1))) + 1);
+    const int from = std::max(first, FloorToInt(std::min(m0, m1)) - 1);
+    const int to = std::min(last, CeilToInt(std::max(m0, m1)) + 1);
     if (from <= to) {
       RaiseBand(cover.data() + static_cast<std::size_t>(x) * columnLength, from, to, pixelCentre, centreAtZero, slope,
                 reach, peak);
@@ -302,14 +313,14 @@ void ThinStroker::Shallow(const Limits& limits, float x0, float y0, float x1, fl
   // Columns m whose centre m + 0.5 lies in [lo, hi).
   const float lo = std::min(x0, x1);
   const float hi = std::max(x0, x1);
-  const int first = std::max(limits.left, static_cast<int>(std::ceil(lo - 0.5f)));
-  const int last = std::min(limits.right - 1, static_cast<int>(std::ceil(hi - 0.5f)) - 1);
+  const int first = std::max(limits.left, CeilToInt(lo - 0.5f));
+  const int last = std::min(limits.right - 1, CeilToInt(hi - 0.5f) - 1);
   const float centreAtZero = y0 + (0.5f - x0) * slope;
   const auto columnLength = static_cast<std::size_t>(height);
   for (int x = first; x <= last; ++x) {
     const float centre = centreAtZero + static_cast<float>(x) * slope;
-    const int yFirst = std::max(limits.top, static_cast<int>(std::floor(centre - reach)));
-    const int yLast = std::min(limits.bottom - 1, static_cast<int>(std::floor(centre + reach)));
+    const int yFirst = std::max(limits.top, FloorToInt(centre - reach));
+    const int yLast = std::min(limits.bottom - 1, FloorToInt(centre + reach));
     if (yFirst > yLast) {
       continue;
     }
