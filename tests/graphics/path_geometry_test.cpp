@@ -95,5 +95,23 @@ TEST(PathRoundRect, RadiusIsLimitedToHalfTheShorterSide) {
   EXPECT_FLOAT_EQ(pill.Elements().front().radius, 10.f);
 }
 
+TEST(PathBounds, FollowEveryAppendAndStartAfreshAfterClear) {
+  Path path;
+  EXPECT_EQ(path.Bounds(), (Rect{}));
+  path.LineTo(5.f, -2.f); // no start yet: only the current point
+  path.LineTo(-1.f, 3.f);
+  EXPECT_EQ(path.Bounds(), (Rect{-1.f, -2.f, 5.f, 3.f}));
+  path.Arc(10.f, 0.f, 2.f, 0.f, 90.f); // reaches up to y -2 and out to x 12
+  EXPECT_EQ(path.Bounds(), (Rect{-1.f, -2.f, 12.f, 3.f}));
+  EXPECT_TRUE(path.HasArcs());
+
+  path.Clear();
+  EXPECT_EQ(path.Bounds(), (Rect{}));
+  EXPECT_FALSE(path.HasArcs());
+  path.MoveTo(7.f, 8.f);
+  path.LineTo(9.f, 4.f);
+  EXPECT_EQ(path.Bounds(), (Rect{7.f, 4.f, 9.f, 8.f}));
+}
+
 } // namespace
 } // namespace iplug::igraphics
