@@ -113,7 +113,7 @@ void LoudSinesWithDecayingTail(std::vector<double>& left, std::vector<double>& r
 }
 
 // BM_ProcessBlock with the given kernels.
-void ProcessBlock(benchmark::State& state, r8b::SimdLevel level) {
+void ProcessBlock(benchmark::State& state, orvane::simd::Level level) {
   const orvane::bench::ScopedSimdLevel kernel(state, level);
   RunProcessBlock(state, LoudSines);
 }

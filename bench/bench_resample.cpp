@@ -18,7 +18,7 @@ constexpr int kHostRates[] = {22050, 32000, 44100, 48000, 88200, 96000, 192000};
 
 // The model's converter pair at one host rate: stereo blocks of 512 host frames up, then back down, with the
 // given kernel.
-void Converter(benchmark::State& state, double rate, r8b::SimdLevel level) {
+void Converter(benchmark::State& state, double rate, orvane::simd::Level level) {
   using namespace tes::dsp;
   const orvane::bench::ScopedSimdLevel kernel(state, level);
   const std::size_t factor = OversamplingFactor(rate);
@@ -50,7 +50,7 @@ const bool kRegistered = [] {
   for (const int rate : kHostRates) {
     orvane::bench::RegisterPerKernel(
         "BM_Converter/" + std::to_string(rate),
-        [rate](benchmark::State& state, r8b::SimdLevel level) { Converter(state, rate, level); });
+        [rate](benchmark::State& state, orvane::simd::Level level) { Converter(state, rate, level); });
   }
   return true;
 }();

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/resample/simd_level.h"
+#include "framework/simd/simd_level.h"
 
 namespace orvane::bench {
 
@@ -12,26 +12,26 @@ namespace orvane::bench {
 // level before comes back after, so that benchmarks without a kernel in their name keep the default.
 class ScopedSimdLevel {
 public:
-  ScopedSimdLevel(benchmark::State& state, r8b::SimdLevel level) : previous(r8b::ActiveSimdLevel()) {
-    if (!r8b::SetActiveSimdLevel(level)) {
-      state.SkipWithError((std::string("this processor lacks ") + r8b::SimdLevelName(level)).c_str());
+  ScopedSimdLevel(benchmark::State& state, orvane::simd::Level level) : previous(orvane::simd::ActiveLevel()) {
+    if (!orvane::simd::SetActiveLevel(level)) {
+      state.SkipWithError((std::string("this processor lacks ") + orvane::simd::LevelName(level)).c_str());
     }
   }
-  ~ScopedSimdLevel() { r8b::SetActiveSimdLevel(previous); }
+  ~ScopedSimdLevel() { orvane::simd::SetActiveLevel(previous); }
   ScopedSimdLevel(const ScopedSimdLevel&) = delete;
   ScopedSimdLevel& operator=(const ScopedSimdLevel&) = delete;
 
 private:
-  r8b::SimdLevel previous;
+  orvane::simd::Level previous;
 };
 
 // Registers benchmark(state, level) as "<name>/<kernel>" for every kernel this processor runs.
 template <typename Function>
 void RegisterPerKernel(const std::string& name, Function benchmark,
                        benchmark::internal::Benchmark* (*configure)(benchmark::internal::Benchmark*) = nullptr) {
-  for (const r8b::SimdLevel level : r8b::AvailableSimdLevels()) {
+  for (const orvane::simd::Level level : orvane::simd::AvailableLevels()) {
     auto* registered =
-        benchmark::RegisterBenchmark((name + "/" + r8b::SimdLevelName(level)).c_str(),
+        benchmark::RegisterBenchmark((name + "/" + orvane::simd::LevelName(level)).c_str(),
                                      [benchmark, level](benchmark::State& state) { benchmark(state, level); });
     if (configure != nullptr) {
       configure(registered);

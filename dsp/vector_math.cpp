@@ -1,26 +1,26 @@
-// The baseline loops (two lanes: every x86-64 processor's vectors) and the choice between the tables.
+// The choice between the levels' tables.
 #include "dsp/vector_math.h"
-
-#define ORVANE_VECTOR_MATH_TARGET
-#include "dsp/vector_math_body.h"
-#include "framework/resample/simd_level.h"
 
 namespace tes::dsp {
 
-const VectorMath& BaselineVectorMath() noexcept { return Block<2>::kTable; }
+using orvane::simd::Level;
 
-const VectorMath& ActiveVectorMath() noexcept {
+const VectorMath& VectorMathFor(Level level) noexcept {
 #if defined(__x86_64__)
-  switch (r8b::ActiveSimdLevel()) {
-  case r8b::SimdLevel::kAvx512:
-    return Avx512VectorMath();
-  case r8b::SimdLevel::kAvx2:
-    return Avx2VectorMath();
-  case r8b::SimdLevel::kBaseline:
-    break;
+  if (orvane::simd::IsAvailable(level)) {
+    switch (level) {
+    case Level::kAvx512:
+      return VectorMathBuiltFor<Level::kAvx512>();
+    case Level::kAvx2:
+      return VectorMathBuiltFor<Level::kAvx2>();
+    case Level::kBaseline:
+      break;
+    }
   }
 #endif
-  return BaselineVectorMath();
+  return VectorMathBuiltFor<Level::kBaseline>();
 }
+
+const VectorMath& ActiveVectorMath() noexcept { return VectorMathFor(orvane::simd::ActiveLevel()); }
 
 } // namespace tes::dsp

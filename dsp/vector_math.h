@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
+#include "framework/simd/simd_level.h"
+
 namespace tes::dsp {
 
-// The limiter model's division-bound block loops, built for the x86-64 baseline, AVX2 and AVX-512 like the
-// resampler's kernels and picked the same way (r8b::ActiveSimdLevel, when a unit is built). Each element is
-// computed exactly as the plain loop would, whatever the width: only the divider's throughput changes.
+// The limiter model's division-bound block loops, built once per instruction set like the resampler's kernels
+// and picked the same way (orvane::simd::ActiveLevel, when a unit is built). Each element is computed exactly
+// as the plain loop would, whatever the width: only the divider's throughput changes.
 // audio thread: none allocates.
 struct VectorMath {
   // x[j] = x[j] / divisor[j]
@@ -24,10 +26,12 @@ struct VectorMath {
 
 // The table for the active level (see above); its address stays valid for the process.
 const VectorMath& ActiveVectorMath() noexcept;
+// The table of an available level.
+const VectorMath& VectorMathFor(orvane::simd::Level level) noexcept;
 
-// One table per instruction set, each from its own file built for that set.
-const VectorMath& BaselineVectorMath() noexcept;
-const VectorMath& Avx2VectorMath() noexcept;
-const VectorMath& Avx512VectorMath() noexcept;
+// The table of each level, from vector_math_per_level.cpp built for that level (x86-64: all three; elsewhere
+// the baseline only).
+template <orvane::simd::Level>
+const VectorMath& VectorMathBuiltFor() noexcept;
 
 } // namespace tes::dsp

@@ -1,7 +1,7 @@
 #pragma once
 
 // The frequency-domain steps of the partitioned convolution around the FFT, written once over the vector
-// operations of simd_ops.h. Include after simd_ops.h. Spectra of real signals are kept as `bins` complex
+// operations of kernel_ops.h. Include after kernel_ops.h. Spectra of real signals are kept as `bins` complex
 // values with bin 0 packed: its real part the value at 0, its imaginary part the value at `bins` (both real).
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The complex FFT and the real-signal steps around it, written once over the vector operations of
-// simd_ops.h and instantiated by each kernel file. Include after simd_ops.h. Split arrays (real parts, then
+// kernel_ops.h and instantiated by each kernel file. Include after kernel_ops.h. Split arrays (real parts, then
 // imaginary parts) throughout; every size a multiple of the vector width.
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-// The direct FIR, written once over the vector operations of simd_ops.h and instantiated by each kernel
-// file. Include after simd_ops.h.
+// The direct FIR, written once over the vector operations of kernel_ops.h and instantiated by each kernel
+// file. Include after kernel_ops.h.
 
 #include <cstddef>
 

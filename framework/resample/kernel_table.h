@@ -1,6 +1,6 @@
 #pragma once
 
-// Fills a Kernels table from the templates; included by the kernel files after simd_ops.h.
+// Fills a Kernels table from the templates; included by the kernel files after kernel_ops.h.
 
 #include "framework/resample/convolution_kernel.h"
 #include "framework/resample/fft_kernel.h"
@@ -11,7 +11,7 @@ namespace r8b::simd {
 namespace {
 
 template <typename Ops>
-constexpr r8b::detail::Kernels MakeKernels(SimdLevel level) noexcept {
+constexpr r8b::detail::Kernels MakeKernels(orvane::simd::Level level) noexcept {
   static_assert(FirTile<Ops, true>() <= r8b::detail::kMaxFirTile);
   static_assert(FirTile<Ops, false>() <= r8b::detail::kMaxFirTile);
   return r8b::detail::Kernels{

@@ -1,40 +1,33 @@
-// The baseline and portable kernels (built for the target's baseline) and the choice between all of them.
-#include "framework/resample/simd_ops.h"
+// The portable kernels (built for the target's baseline) and the choice between the levels' tables.
+#include "framework/resample/kernel_ops.h"
 
 #include "framework/resample/kernel_table.h"
 
 namespace r8b::detail {
 
-const Kernels& BaselineKernels() noexcept {
-#if defined(__SSE2__)
-  static constexpr Kernels kernels = simd::MakeKernels<simd::Sse2Ops>(SimdLevel::kBaseline);
-#else
-  static constexpr Kernels kernels = simd::MakeKernels<simd::ScalarOps>(SimdLevel::kBaseline);
-#endif
-  return kernels;
-}
+using orvane::simd::Level;
 
 const Kernels& PortableKernels() noexcept {
-  static constexpr Kernels kernels = simd::MakeKernels<simd::ScalarOps>(SimdLevel::kBaseline);
+  static constexpr Kernels kernels = simd::MakeKernels<orvane::simd::ScalarOps>(Level::kBaseline);
   return kernels;
 }
 
-const Kernels& KernelsFor(SimdLevel level) noexcept {
+const Kernels& KernelsFor(Level level) noexcept {
 #if defined(__x86_64__)
-  if (IsAvailable(level)) {
+  if (orvane::simd::IsAvailable(level)) {
     switch (level) {
-    case SimdLevel::kAvx512:
-      return Avx512Kernels();
-    case SimdLevel::kAvx2:
-      return Avx2Kernels();
-    case SimdLevel::kBaseline:
+    case Level::kAvx512:
+      return KernelsBuiltFor<Level::kAvx512>();
+    case Level::kAvx2:
+      return KernelsBuiltFor<Level::kAvx2>();
+    case Level::kBaseline:
       break;
     }
   }
 #endif
-  return BaselineKernels();
+  return KernelsBuiltFor<Level::kBaseline>();
 }
 
-const Kernels& ActiveKernels() noexcept { return KernelsFor(ActiveSimdLevel()); }
+const Kernels& ActiveKernels() noexcept { return KernelsFor(orvane::simd::ActiveLevel()); }
 
 } // namespace r8b::detail

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/resample/fft.h"
-#include "framework/resample/simd_level.h"
+#include "framework/simd/simd_level.h"
 
 namespace r8b::detail {
 
@@ -11,7 +11,7 @@ inline constexpr int kMaxFirTile = 64;
 // The resampler's hot routines for one instruction set, picked when a stage is built. Lengths handed to the
 // vector routines are multiples of `lanes` unless said otherwise. audio thread: none allocates.
 struct Kernels {
-  SimdLevel level;
+  orvane::simd::Level level;
   int lanes;
   // From how many taps per polyphase branch on a sharp filter runs faster partly through the FFT
   // (HybridPolyphaseStage) than directly, 0 for never: with 16 registers the direct filter holds few outputs
@@ -67,15 +67,15 @@ struct Kernels {
   void (*interleave)(const double* even, const double* odd, int pairs, double* x) noexcept;
 };
 
-// The kernels of an available level (see simd_level.h).
-const Kernels& KernelsFor(SimdLevel level) noexcept;
+// The kernels of an available level (see framework/simd/simd_level.h).
+const Kernels& KernelsFor(orvane::simd::Level level) noexcept;
 const Kernels& ActiveKernels() noexcept;
 // One lane, plain code: the same results on every processor (filter spectra are computed with it).
 const Kernels& PortableKernels() noexcept;
 
-// One table per instruction set, each from its own file built for that set.
-const Kernels& Avx512Kernels() noexcept;
-const Kernels& Avx2Kernels() noexcept;
-const Kernels& BaselineKernels() noexcept;
+// The table of each level, from kernels_per_level.cpp built for that level (x86-64: all three; elsewhere the
+// baseline only).
+template <orvane::simd::Level>
+const Kernels& KernelsBuiltFor() noexcept;
 
 } // namespace r8b::detail

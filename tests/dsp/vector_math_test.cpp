@@ -9,7 +9,7 @@
 
 #include "dsp/saturation.h"
 #include "dsp/vector_math.h"
-#include "framework/resample/simd_level.h"
+#include "framework/simd/simd_level.h"
 
 namespace {
 
@@ -17,12 +17,9 @@ using tes::dsp::VectorMath;
 
 // The tables this processor runs, with their names.
 std::vector<std::pair<const char*, const VectorMath*>> TablesHere() {
-  std::vector<std::pair<const char*, const VectorMath*>> tables{{"baseline", &tes::dsp::BaselineVectorMath()}};
-  if (r8b::IsAvailable(r8b::SimdLevel::kAvx2)) {
-    tables.emplace_back("avx2", &tes::dsp::Avx2VectorMath());
-  }
-  if (r8b::IsAvailable(r8b::SimdLevel::kAvx512)) {
-    tables.emplace_back("avx512", &tes::dsp::Avx512VectorMath());
+  std::vector<std::pair<const char*, const VectorMath*>> tables;
+  for (const orvane::simd::Level level : orvane::simd::AvailableLevels()) {
+    tables.emplace_back(orvane::simd::LevelName(level), &tes::dsp::VectorMathFor(level));
   }
   return tables;
 }

@@ -126,18 +126,18 @@ TEST_P(OrvaneOutput, SameForEveryBlockSizeAndKernel) {
   const RateCase& c = GetParam();
   StereoSignal reference;
   {
-    const orvane::test::ScopedSimdLevel level(r8b::SimdLevel::kBaseline);
+    const orvane::test::ScopedSimdLevel level(orvane::simd::Level::kBaseline);
     reference = Render(c.rate, 512);
   }
   const std::array<double, 8> landmarks = Landmarks(reference);
   for (std::size_t k = 0; k < landmarks.size(); ++k) {
     EXPECT_NEAR(landmarks[k], c.recorded[k], kTolerance) << "landmark " << k;
   }
-  for (const r8b::SimdLevel kernel : orvane::test::KernelsHere()) {
+  for (const orvane::simd::Level kernel : orvane::test::KernelsHere()) {
     const orvane::test::ScopedSimdLevel level(kernel);
     for (const int block : {1, 100, 512, 4096}) {
       EXPECT_LE(LargestDifference(Render(c.rate, block), reference), kTolerance)
-          << r8b::SimdLevelName(kernel) << ", blocks of " << block;
+          << orvane::simd::LevelName(kernel) << ", blocks of " << block;
     }
   }
 }
@@ -155,14 +155,14 @@ TEST_P(OrvaneRepeatingPeaks, SameForEveryBlockSizeAndKernel) {
   const StereoSignal input = RepeatingPeaks(rate);
   StereoSignal reference;
   {
-    const orvane::test::ScopedSimdLevel level(r8b::SimdLevel::kBaseline);
+    const orvane::test::ScopedSimdLevel level(orvane::simd::Level::kBaseline);
     reference = Render(rate, 512, input, false);
   }
-  for (const r8b::SimdLevel kernel : orvane::test::KernelsHere()) {
+  for (const orvane::simd::Level kernel : orvane::test::KernelsHere()) {
     const orvane::test::ScopedSimdLevel level(kernel);
     for (const int block : {1, 100, 512, 4096}) {
       EXPECT_LE(LargestDifference(Render(rate, block, input, false), reference), kTolerance)
-          << r8b::SimdLevelName(kernel) << ", blocks of " << block;
+          << orvane::simd::LevelName(kernel) << ", blocks of " << block;
     }
   }
 }

@@ -41,7 +41,7 @@ std::vector<double> Noise(std::size_t n, unsigned seed) {
   return v;
 }
 
-class FftKernel : public ::testing::TestWithParam<r8b::SimdLevel> {
+class FftKernel : public ::testing::TestWithParam<orvane::simd::Level> {
 protected:
   const Kernels& k = r8b::detail::KernelsFor(GetParam());
 };

@@ -10,8 +10,8 @@
 
 namespace {
 
+using orvane::simd::Level;
 using r8b::CDSPResampler;
-using r8b::SimdLevel;
 
 constexpr double kAttenuationDb = 184.48;
 
@@ -36,8 +36,8 @@ std::vector<double> Noise(std::size_t length) {
   return v;
 }
 
-std::vector<double> Convert(SimdLevel kernel, double source, double target, double band,
-                            const std::vector<double>& input, int block) {
+std::vector<double> Convert(Level kernel, double source, double target, double band, const std::vector<double>& input,
+                            int block) {
   const orvane::test::ScopedSimdLevel level(kernel);
   CDSPResampler resampler(source, target, block, band, kAttenuationDb, r8b::PhaseResponse::Linear);
   return orvane::test::Run(resampler, input, block);
@@ -53,15 +53,15 @@ TEST(ResamplerKernels, AgreeWithTheBaselineWithin1e12) {
       const double source = up ? c.hostRate : high;
       const double target = up ? high : c.hostRate;
       const int block = up ? 512 : 512 * c.factor;
-      const std::vector<double> reference = Convert(SimdLevel::kBaseline, source, target, c.band, input, block);
-      for (const SimdLevel kernel : orvane::test::KernelsHere()) {
+      const std::vector<double> reference = Convert(Level::kBaseline, source, target, c.band, input, block);
+      for (const Level kernel : orvane::test::KernelsHere()) {
         const std::vector<double> out = Convert(kernel, source, target, c.band, input, block);
         ASSERT_EQ(out.size(), reference.size());
         double worst = 0.0;
         for (std::size_t i = 0; i < out.size(); ++i) {
           worst = std::max(worst, std::abs(out[i] - reference[i]));
         }
-        EXPECT_LE(worst, 1e-12) << r8b::SimdLevelName(kernel) << " " << source << " to " << target;
+        EXPECT_LE(worst, 1e-12) << orvane::simd::LevelName(kernel) << " " << source << " to " << target;
       }
     }
   }

@@ -26,7 +26,7 @@ constexpr RateCase kRates[] = {
     {88200, 2, 28000},    {96000, 2, 30000}, {40000, 4, 20500}, {41000, 4, 20500},
 };
 
-class ResamplerResponse : public ::testing::TestWithParam<std::tuple<RateCase, bool, r8b::SimdLevel>> {};
+class ResamplerResponse : public ::testing::TestWithParam<std::tuple<RateCase, bool, orvane::simd::Level>> {};
 
 TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
   const auto [rate, up, kernel] = GetParam();
@@ -79,7 +79,7 @@ TEST_P(ResamplerResponse, MeetsStopBandPassBandAndLinearPhase) {
   EXPECT_LE(highest, kFlatnessDb) << "the response rises above 0 dB";
   const double edgeDb = Db(orvane::test::MagnitudeAt(h, edge / high));
   EXPECT_GE(edgeDb, -3.0);
-  std::printf("%s %s %.0f: taps %zu, stop %.3f dB, flat %.6f dB, edge %.3f dB\n", r8b::SimdLevelName(kernel),
+  std::printf("%s %s %.0f: taps %zu, stop %.3f dB, flat %.6f dB, edge %.3f dB\n", orvane::simd::LevelName(kernel),
               up ? "up" : "down", rate.hostRate, h.size(), worstStop, worstFlat, edgeDb);
 }
 

@@ -48,7 +48,7 @@ constexpr Ratio kRatios[] = {{48000, 192000},
                              {44100, 176400, 7.0},
                              {176400, 44100, 7.0}};
 
-class ResamplerStream : public ::testing::TestWithParam<std::tuple<Ratio, r8b::SimdLevel>> {
+class ResamplerStream : public ::testing::TestWithParam<std::tuple<Ratio, orvane::simd::Level>> {
 protected:
   ResamplerStream() : level(std::get<1>(GetParam())) {}
   const Ratio r = std::get<0>(GetParam());

@@ -4,20 +4,20 @@
 #include <cstring>
 
 #include "framework/resample/kernels.h"
-#include "framework/resample/simd_level.h"
+#include "framework/simd/simd_level.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: simd_level_variable_test <value of ORVANE_SIMD>\n");
     return 2;
   }
-  const std::vector<r8b::SimdLevel> available = r8b::AvailableSimdLevels();
-  const std::optional<r8b::SimdLevel> named = r8b::SimdLevelNamed(argv[1]);
-  const bool runs = named && r8b::IsAvailable(*named);
-  const r8b::SimdLevel expected = runs ? *named : available.back();
-  const r8b::SimdLevel active = r8b::ActiveSimdLevel();
+  const std::vector<orvane::simd::Level> available = orvane::simd::AvailableLevels();
+  const std::optional<orvane::simd::Level> named = orvane::simd::LevelNamed(argv[1]);
+  const bool runs = named && orvane::simd::IsAvailable(*named);
+  const orvane::simd::Level expected = runs ? *named : available.back();
+  const orvane::simd::Level active = orvane::simd::ActiveLevel();
   const r8b::detail::Kernels& kernels = r8b::detail::ActiveKernels();
-  std::printf("ORVANE_SIMD=%s: active %s, kernels %s\n", argv[1], r8b::SimdLevelName(active),
-              r8b::SimdLevelName(kernels.level));
+  std::printf("ORVANE_SIMD=%s: active %s, kernels %s\n", argv[1], orvane::simd::LevelName(active),
+              orvane::simd::LevelName(kernels.level));
   return active == expected && kernels.level == expected ? 0 : 1;
 }

@@ -5,27 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/resample/simd_level.h"
+#include "framework/simd/simd_level.h"
 
 namespace orvane::test {
 
 // Resamplers built while this lives use `level`; the level before comes back after.
 class ScopedSimdLevel {
 public:
-  explicit ScopedSimdLevel(r8b::SimdLevel level) : previous(r8b::ActiveSimdLevel()) {
-    EXPECT_TRUE(r8b::SetActiveSimdLevel(level)) << r8b::SimdLevelName(level);
+  explicit ScopedSimdLevel(orvane::simd::Level level) : previous(orvane::simd::ActiveLevel()) {
+    EXPECT_TRUE(orvane::simd::SetActiveLevel(level)) << orvane::simd::LevelName(level);
   }
-  ~ScopedSimdLevel() { r8b::SetActiveSimdLevel(previous); }
+  ~ScopedSimdLevel() { orvane::simd::SetActiveLevel(previous); }
   ScopedSimdLevel(const ScopedSimdLevel&) = delete;
   ScopedSimdLevel& operator=(const ScopedSimdLevel&) = delete;
 
 private:
-  r8b::SimdLevel previous;
+  orvane::simd::Level previous;
 };
 
 // Every kernel this processor runs, for parameterised suites.
-inline std::vector<r8b::SimdLevel> KernelsHere() { return r8b::AvailableSimdLevels(); }
+inline std::vector<orvane::simd::Level> KernelsHere() { return orvane::simd::AvailableLevels(); }
 
-inline std::string KernelName(r8b::SimdLevel level) { return r8b::SimdLevelName(level); }
+inline std::string KernelName(orvane::simd::Level level) { return orvane::simd::LevelName(level); }
 
 } // namespace orvane::test

@@ -1,17 +1,11 @@
 cmake_minimum_required(VERSION 3.20)
-# Files built for wider instruction sets may leak that code to the rest of the program through weak symbols:
-# the linker keeps one copy of each for the whole program, and a copy built with AVX would then run on
-# processors without it. WEAK_CODE says what such a file may define: "none" (no weak code symbol at all) or
-# "baseline" (weak code without any wider instruction; only the file's own functions may use them).
-# Run as: cmake -DNM=<nm> [-DOBJDUMP=<objdump>] -DOBJECTS=<objects joined by |> -DSTEM=<the wide files'
-#         name before the set's number, e.g. kernels_avx> -DWEAK_CODE=none|baseline -P check_wide_objects.cmake
-if(NOT WEAK_CODE MATCHES "^(none|baseline)$")
-  message(FATAL_ERROR "WEAK_CODE must be none or baseline, not '${WEAK_CODE}'")
-endif()
+# Objects built for wider instruction sets (orvane_simd_kernels) may leak that code to the rest of the program
+# through weak symbols: the linker keeps one copy of each for the whole program, and a copy built with AVX
+# would then run on processors without it. So such an object may define no weak code symbol at all.
+# Run as: cmake -DNM=<nm> -DOBJECTS=<the wider objects, joined by |> -P check_wide_objects.cmake
 string(REPLACE "|" ";" objects "${OBJECTS}")
-list(FILTER objects INCLUDE REGEX "/${STEM}[0-9]*\\.cpp\\.o(bj)?$")
 if(NOT objects)
-  message(FATAL_ERROR "no ${STEM}* objects among: ${OBJECTS}")
+  message(FATAL_ERROR "no objects to check")
 endif()
 
 foreach(object IN LISTS objects)
@@ -20,40 +14,9 @@ foreach(object IN LISTS objects)
     message(FATAL_ERROR "${NM} failed on ${object}")
   endif()
   string(REGEX MATCHALL "[^\n ]+ [Wi] [^\n]+" weakLines "${symbols}")
-  if(WEAK_CODE STREQUAL "none")
-    if(weakLines)
-      list(JOIN weakLines "\n  " lines)
-      message(FATAL_ERROR "${object} defines weak code symbols, shared with other files:\n  ${lines}")
-    endif()
-    message(STATUS "${object}: no weak code symbols")
-    continue()
+  if(weakLines)
+    list(JOIN weakLines "\n  " lines)
+    message(FATAL_ERROR "${object} defines weak code symbols, shared with other files:\n  ${lines}")
   endif()
-
-  set(weak "")
-  foreach(line IN LISTS weakLines)
-    string(REGEX REPLACE "^[^ ]+ [Wi] " "" name "${line}")
-    list(APPEND weak "${name}")
-  endforeach()
-  execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn "${object}" OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${OBJDUMP} failed on ${object}")
-  endif()
-  string(REPLACE ";" "," listing "${listing}")
-  string(REPLACE "\n" ";" listing "${listing}")
-  set(current "")
-  set(wide "")
-  foreach(line IN LISTS listing)
-    if(line MATCHES "^[0-9a-f]+ <([^>]+)>:$")
-      set(current "${CMAKE_MATCH_1}")
-    elseif(current IN_LIST weak AND line MATCHES "%[yz]mm|%k[0-7]|:[ \t]+v[a-z0-9]+[ \t]")
-      list(APPEND wide "${current}")
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES wide)
-  if(wide)
-    list(JOIN wide "\n  " names)
-    message(FATAL_ERROR "${object}: weak code built for the wider set:\n  ${names}")
-  endif()
-  list(LENGTH weak weakCount)
-  message(STATUS "${object}: ${weakCount} weak code symbols, all baseline")
+  message(STATUS "${object}: no weak code symbols")
 endforeach()

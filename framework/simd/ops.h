@@ -1,11 +1,14 @@
 #pragma once
 
-// The vector operations the kernels are written in, one struct per instruction set. Only the kernel files
-// include this header, each built for its own instruction set, and each struct is visible only where its
-// instructions are enabled. The structs live in an unnamed namespace, so every kernel instantiated with one
-// stays private to its file and the linker never hands one file's code to another.
+// The vector operations the kernels are written in, one struct per instruction set. Only kernel sources
+// include this header, each built once per level by orvane_simd_kernels (cmake/OrvaneSimd.cmake), and each
+// struct is visible only where its instructions are enabled. The structs live in an unnamed namespace, so
+// every kernel instantiated with one stays private to its file and the linker never hands one file's code to
+// another.
 
 #include <utility>
+
+#include "framework/simd/simd_level.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -13,7 +16,7 @@
 
 #define ORVANE_ALWAYS_INLINE inline __attribute__((always_inline))
 
-namespace r8b::simd {
+namespace orvane::simd {
 namespace {
 
 // A compile-time index. Ours rather than std::integral_constant: its conversion, left out of line in a
@@ -52,6 +55,17 @@ struct Avx512Ops {
   static ORVANE_ALWAYS_INLINE V MulAdd(V a, V b, V c) noexcept { return _mm512_fmadd_pd(a, b, c); }
   static ORVANE_ALWAYS_INLINE V MulSub(V a, V b, V c) noexcept { return _mm512_fmsub_pd(a, b, c); }
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return _mm512_fnmadd_pd(a, b, c); }
+  static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm512_div_pd(a, b); }
+  // a < b ? a : b, lane by lane (so b where either is NaN)
+  static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm512_min_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm512_abs_pd(v); }
+  // Lane masks: a comparison's result, false where either is NaN.
+  using Mask = __mmask8;
+  static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+  static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+  static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return static_cast<Mask>(a & b); }
+  // m ? a : b, lane by lane
+  static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return _mm512_mask_blend_pd(m, b, a); }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept {
     return _mm512_permutexvar_pd(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), v);
   }
@@ -111,6 +125,14 @@ struct Avx2Ops {
   static ORVANE_ALWAYS_INLINE V MulAdd(V a, V b, V c) noexcept { return _mm256_fmadd_pd(a, b, c); }
   static ORVANE_ALWAYS_INLINE V MulSub(V a, V b, V c) noexcept { return _mm256_fmsub_pd(a, b, c); }
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return _mm256_fnmadd_pd(a, b, c); }
+  static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm256_div_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm256_min_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+  using Mask = __m256d;
+  static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+  static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return _mm256_and_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return _mm256_blendv_pd(b, a, m); }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept { return _mm256_permute4x64_pd(v, 0x1B); }
   static ORVANE_ALWAYS_INLINE void Deinterleave(const double* p, V& even, V& odd) noexcept {
     const V lo = Load(p);
@@ -156,6 +178,16 @@ struct Sse2Ops {
   static ORVANE_ALWAYS_INLINE V MulAdd(V a, V b, V c) noexcept { return _mm_add_pd(_mm_mul_pd(a, b), c); }
   static ORVANE_ALWAYS_INLINE V MulSub(V a, V b, V c) noexcept { return _mm_sub_pd(_mm_mul_pd(a, b), c); }
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return _mm_sub_pd(c, _mm_mul_pd(a, b)); }
+  static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm_div_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm_min_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+  using Mask = __m128d;
+  static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm_cmplt_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm_cmpge_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return _mm_and_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept {
+    return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
+  }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept { return _mm_shuffle_pd(v, v, 1); }
   static ORVANE_ALWAYS_INLINE void Deinterleave(const double* p, V& even, V& odd) noexcept {
     const V lo = Load(p);
@@ -193,6 +225,14 @@ struct ScalarOps {
   static ORVANE_ALWAYS_INLINE V MulAdd(V a, V b, V c) noexcept { return a * b + c; }
   static ORVANE_ALWAYS_INLINE V MulSub(V a, V b, V c) noexcept { return a * b - c; }
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return c - a * b; }
+  static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return a / b; }
+  static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return a < b ? a : b; }
+  static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return __builtin_fabs(v); }
+  using Mask = bool;
+  static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return a < b; }
+  static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return a >= b; }
+  static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return a && b; }
+  static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return m ? a : b; }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept { return v; }
   static ORVANE_ALWAYS_INLINE void Deinterleave(const double* p, V& even, V& odd) noexcept {
     even = p[0];
@@ -205,5 +245,26 @@ struct ScalarOps {
   static ORVANE_ALWAYS_INLINE void Transpose(V (&)[kLanes]) noexcept {}
 };
 
+#if defined(ORVANE_SIMD_LEVEL)
+// The level a per-level source is being built for (0 baseline, 1 AVX2, 2 AVX-512; set by
+// orvane_simd_kernels) and its operations.
+#if ORVANE_SIMD_LEVEL == 2
+constexpr Level kBuiltLevel = Level::kAvx512;
+using LevelOps = Avx512Ops;
+#elif ORVANE_SIMD_LEVEL == 1
+constexpr Level kBuiltLevel = Level::kAvx2;
+using LevelOps = Avx2Ops;
+#elif ORVANE_SIMD_LEVEL == 0
+constexpr Level kBuiltLevel = Level::kBaseline;
+#if defined(__SSE2__)
+using LevelOps = Sse2Ops;
+#else
+using LevelOps = ScalarOps;
+#endif
+#else
+#error "ORVANE_SIMD_LEVEL must be 0, 1 or 2"
+#endif
+#endif
+
 } // namespace
-} // namespace r8b::simd
+} // namespace orvane::simd
