@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/audio_processor.h"
+#include "dsp/copyable_atomic.h"
 #include "dsp/for_each_frame.h"
 #include "dsp/param_smoother.h"
 #include "dsp/protocol.h"
@@ -33,15 +34,8 @@ public:
 
   // Owners rebuild a gain when the rate or block size changes. Moving is not thread-safe: only while
   // nobody pushes or processes.
-  Gain(Gain&& other) noexcept
-      : smoother(std::move(other.smoother)), gainBuffer(std::move(other.gainBuffer)), target(other.target.load()) {}
-
-  Gain& operator=(Gain&& other) noexcept {
-    smoother = std::move(other.smoother);
-    gainBuffer = std::move(other.gainBuffer);
-    target.store(other.target.load());
-    return *this;
-  }
+  Gain(Gain&& other) noexcept = default;
+  Gain& operator=(Gain&& other) noexcept = default;
 
   Gain(const Gain&) = delete;
   Gain& operator=(const Gain&) = delete;
@@ -103,7 +97,7 @@ private:
 
   std::unique_ptr<IParamSmoother<T>> smoother; // audio thread
   std::vector<T> gainBuffer;                   // audio thread: one factor per frame of the current piece
-  std::atomic<T> target;                       // latest target pushed from any thread
+  CopyableAtomic<T> target;                    // latest target pushed from any thread
 };
 
 } // namespace tes::dsp

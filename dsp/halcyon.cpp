@@ -128,39 +128,6 @@ Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
       curveDelay(DelayRoomFor(lookahead, factor * maxFrames), lookahead), saturationDrive(kDriveOff),
       thresholdCopy(1.0), vectorMath(&ActiveVectorMath()) {}
 
-Halcyon::Halcyon(Halcyon&& other) noexcept
-    : IAudioProcessor(std::move(other)), preSamples(other.preSamples), postSamples(other.postSamples),
-      gainReduction(other.gainReduction), factor(other.factor), maxBlockFrames(other.maxBlockFrames),
-      saturationCurve(std::move(other.saturationCurve)), limited(std::move(other.limited)),
-      oversampled(std::move(other.oversampled)), upConverter(std::move(other.upConverter)),
-      downConverter(std::move(other.downConverter)), lookahead(other.lookahead), latency(other.latency),
-      limiter(std::move(other.limiter)), curveDelay(std::move(other.curveDelay)),
-      saturationDrive(other.saturationDrive.load()), thresholdCopy(other.thresholdCopy.load()),
-      vectorMath(other.vectorMath) {}
-
-Halcyon& Halcyon::operator=(Halcyon&& other) noexcept {
-  if (this != &other) {
-    preSamples = other.preSamples;
-    postSamples = other.postSamples;
-    gainReduction = other.gainReduction;
-    factor = other.factor;
-    maxBlockFrames = other.maxBlockFrames;
-    saturationCurve = std::move(other.saturationCurve);
-    limited = std::move(other.limited);
-    oversampled = std::move(other.oversampled);
-    upConverter = std::move(other.upConverter);
-    downConverter = std::move(other.downConverter);
-    lookahead = other.lookahead;
-    latency = other.latency;
-    limiter = std::move(other.limiter);
-    curveDelay = std::move(other.curveDelay);
-    saturationDrive.store(other.saturationDrive.load());
-    thresholdCopy.store(other.thresholdCopy.load());
-    vectorMath = other.vectorMath;
-  }
-  return *this;
-}
-
 bool Halcyon::PushMessage(const Message& message) noexcept {
   if (const auto* amount = std::get_if<SaturationAmount>(&message)) {
     HandleMessage(*amount);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
 #include "dsp/audio_processor.h"
+#include "dsp/copyable_atomic.h"
 #include "dsp/delay_line.h"
 #include "dsp/look_ahead_limiter.h"
 #include "dsp/multi_channel_buffer.h"
@@ -35,8 +35,8 @@ public:
   // the frames they hold.
   Halcyon(double sampleRate, std::size_t channels, std::size_t maxBlockFrames, std::vector<StereoSample>* preSamples,
           std::vector<StereoSample>* postSamples, std::vector<double>* gainReduction);
-  Halcyon(Halcyon&& other) noexcept;
-  Halcyon& operator=(Halcyon&& other) noexcept;
+  Halcyon(Halcyon&& other) noexcept = default;
+  Halcyon& operator=(Halcyon&& other) noexcept = default;
   Halcyon(const Halcyon&) = delete;
   Halcyon& operator=(const Halcyon&) = delete;
   ~Halcyon() override = default;
@@ -74,10 +74,10 @@ private:
   std::size_t lookahead;                  // the limiter's look-ahead
   std::size_t latency;                    // host-rate samples
   LookAheadLimiter<double, double> limiter;
-  DelayLine curveDelay;                // delays the curve by the look-ahead
-  std::atomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
-  std::atomic<double> thresholdCopy;   // the latest threshold, linear
-  const VectorMath* vectorMath;        // the saturation's loops, for this processor
+  DelayLine curveDelay;                   // delays the curve by the look-ahead
+  CopyableAtomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
+  CopyableAtomic<double> thresholdCopy;   // the latest threshold, linear
+  const VectorMath* vectorMath;           // the saturation's loops, for this processor
 };
 
 } // namespace tes::dsp

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "dsp/copyable_atomic.h"
 #include "plugin/gain_mode.h"
 
 namespace tes {
@@ -14,21 +14,14 @@ inline constexpr std::int32_t kNumScales = 6;        // entries of the window sc
 
 // The user settings that are not host parameters. Shared by the host thread, the UI thread and the audio thread
 // through the atomics alone: every write is an exchange, every read a plain load. A reader on another thread can
-// see a mix of old and new fields while a writer stores them one after the other.
-// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): a move is the copy; atomics cannot be moved.
+// see a mix of old and new fields while a writer stores them one after the other. A copy loads each field of
+// the source; an assignment exchanges each in, in field order.
 struct PluginSettings {
-  std::atomic<std::int32_t> active_limiter_model{0};
-  std::atomic<bool> bypassed{false};
-  std::atomic<GainMode> gain_mode{kGainModeCompensate};
-  std::atomic<std::int32_t> theme_selection{0};
-  std::atomic<std::int32_t> scale_selection{2}; // the factor 1.0
-
-  PluginSettings() noexcept = default;
-  // Loads each field of `other`.
-  PluginSettings(const PluginSettings& other) noexcept;
-  // Exchanges each field of `other` into this record, in field order.
-  PluginSettings& operator=(const PluginSettings& other) noexcept;
-  ~PluginSettings() = default;
+  dsp::CopyableAtomic<std::int32_t> active_limiter_model{0};
+  dsp::CopyableAtomic<bool> bypassed{false};
+  dsp::CopyableAtomic<GainMode> gain_mode{kGainModeCompensate};
+  dsp::CopyableAtomic<std::int32_t> theme_selection{0};
+  dsp::CopyableAtomic<std::int32_t> scale_selection{2}; // the factor 1.0
 };
 
 // True when the settings may be used: a known model, theme and scale. `bypassed` and `gain_mode` are not tested.
