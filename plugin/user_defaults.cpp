@@ -4,13 +4,14 @@
 #include <string>
 
 #include "plugin/default_settings_file.h"
+#include "plugin/parameters.h"
 #include "plugin/settings_document.h"
 
 namespace tes {
 namespace {
 
 // The limiter model's parameters are the only ones a new instance takes from the defaults file.
-constexpr const char* kDefaultModelParameters[] = {"Hal:preserve", "Hal:saturate"};
+constexpr ParamIndex kDefaultModelParameters[] = {kParamPreserve, kParamSaturate};
 
 } // namespace
 
@@ -20,7 +21,8 @@ void TakeDefaultSettings(const nlohmann::json& document, PluginSettings& setting
     return;
   }
   settings = stored;
-  for (const char* name : kDefaultModelParameters) {
+  for (const ParamIndex parameter : kDefaultModelParameters) {
+    const std::string name(InfoOf(parameter).name);
     const double value = ParameterValueFromJson(document.at("automation").at(name));
     if (const int index = FindParameter(parameters, name); index >= 0) {
       parameters.Set(index, value);
