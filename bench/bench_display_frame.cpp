@@ -63,7 +63,7 @@ void BM_DisplayFrame(benchmark::State& state) {
   IGraphics g(nullptr, 1040, 480, std::make_unique<iplug::igraphics::ImageTarget>());
   g.SetResourceLookup(tes::resources::FindResource);
   g.LoadFont("Abel-Regular", "Abel-Regular");
-  g.AttachBackgroundPanel(kThemes[0].colors[0]);
+  g.AttachBackgroundPanel(kThemes[0][PaletteRole::kFace]);
   test::AttachEditorDisplays(g, feeds, hostRate);
   g.Resize(1040, 480, 1.5f);
 

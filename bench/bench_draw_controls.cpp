@@ -67,15 +67,16 @@ void AttachEveryControl(IGraphics& g) {
       Rect{0, 0, 1040, 48},
       [](CustomDrawControl* c, IGraphics& gr) {
         gr.PathRect(c->GetRECT());
-        gr.PathFill(MakeLinearGradient(c->GetRECT(), {{c->PaletteColor(0), 0.f}, {c->PaletteColor(7), 1.f}}), {},
-                    c->GetBlend());
+        gr.PathFill(MakeLinearGradient(c->GetRECT(), {{c->PaletteColor(PaletteRole::kFace), 0.f},
+                                                      {c->PaletteColor(PaletteRole::kAccent), 1.f}}),
+                    {}, c->GetBlend());
       },
       style));
   g.AttachControl(
       new TabSelector(Rect{168, 56, 424, 88}, {"Limiter", "Settings", "About"}, nullptr, kTabSelectorStyle));
   g.AttachControl(new ScopeSlider(Rect{32, 88, 512, 360}, tes::kParamThreshold, style, "threshold"));
   g.AttachControl(new TextControl(Rect{32, 404, 96, 428}, "Limiter", kPageTitleText, style));
-  g.AttachControl(new LineControl(Rect{520, 384, 520, 448}, style, 3));
+  g.AttachControl(new LineControl(Rect{520, 384, 520, 448}, style, PaletteRole::kGrid));
   g.AttachControl(Knob(Rect{420, 372, 476, 428}, tes::kParamNormalize, "normalize"));
   auto* gainMode = new GainModeSwitch(Rect{340, 392, 396, 408}, nullptr, "gain mode");
   gainMode->SetValueText("compensate");
@@ -96,7 +97,7 @@ void AttachEveryControl(IGraphics& g) {
   auto* store = new SwitchControl(Rect{562, 402, 590, 430}, nullptr, "store default");
   store->SetValueText("\xEF\x83\x87");
   g.AttachControl(store);
-  g.AttachControl(new LineControl(Rect{528, 192, 960, 192}, style, 2));
+  g.AttachControl(new LineControl(Rect{528, 192, 960, 192}, style, PaletteRole::kFrame));
   g.AttachControl(new CustomDrawControl(
       Rect{128, 352, 480, 480},
       [](CustomDrawControl* c, IGraphics& gr) {
@@ -117,7 +118,7 @@ void DrawControls(benchmark::State& state, bool turning) {
   graphics.SetResourceLookup(tes::resources::FindResource);
   for (const char* font : {"Roboto-Regular", "Montserrat-Medium", "Abel-Regular", "forkawesome"})
     graphics.LoadFont(font, font);
-  graphics.AttachBackgroundPanel(kThemes[0].colors[0]);
+  graphics.AttachBackgroundPanel(kThemes[0][PaletteRole::kFace]);
   AttachEveryControl(graphics);
   graphics.ForEachControlInGroup("ThemeGroup", [](iplug::igraphics::IControl* control) {
     if (auto* themed = dynamic_cast<ControlBase*>(control))

@@ -23,9 +23,9 @@ void ButtonControl::BuildGradients() {
   const float cx = widgetRect.MW();
   const float cy = widgetRect.MH();
   const float r = widgetRect.W();
-  hoverGradient = GradientToFace(9, cx, cy, r);
-  pressedGradient = GradientToFace(10, cx, cy, r);
-  onGradient = GradientToFace(7, cx, cy, r);
+  hoverGradient = GradientToFace(PaletteRole::kHover, cx, cy, r);
+  pressedGradient = GradientToFace(PaletteRole::kPressed, cx, cy, r);
+  onGradient = GradientToFace(PaletteRole::kAccent, cx, cy, r);
 }
 
 void ButtonControl::OnThemeChanged() { BuildGradients(); }
@@ -49,14 +49,14 @@ void ButtonControl::Draw(IGraphics& g) {
   } else if (GetValue() == 1.0) {
     g.PathFill(onGradient, keepPath, GetBlend());
     if (mMouseIsOver) {
-      Color veil = PaletteColor(0);
+      Color veil = PaletteColor(PaletteRole::kFace);
       veil.A = 63;
       g.PathFill(veil, keepPath, GetBlend());
     }
   } else if (mMouseIsOver) {
     g.PathFill(hoverGradient, keepPath, GetBlend());
   }
-  g.PathStroke(PaletteColor(1), 1.f, StrokeOptions{}, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), 1.f, StrokeOptions{}, GetBlend());
   DrawLabel(g);
 }
 

@@ -90,10 +90,10 @@ void ControlBase::SetLabelText(const std::string& text) { label = text; }
 
 void ControlBase::SetThemeColors(const ThemeColors& colors) {
   style.colors = colors;
-  style.labelText.mFGColor = colors.colors[13];
-  style.valueText.mFGColor = colors.colors[13];
-  style.valueText.mTextEntryBGColor = colors.colors[0];
-  style.valueText.mTextEntryFGColor = colors.colors[13];
+  style.labelText.mFGColor = colors[PaletteRole::kText];
+  style.valueText.mFGColor = colors[PaletteRole::kText];
+  style.valueText.mTextEntryBGColor = colors[PaletteRole::kFace];
+  style.valueText.mTextEntryFGColor = colors[PaletteRole::kText];
   OnThemeChanged();
   SetDirty(false, kAllValues);
 }
@@ -173,8 +173,8 @@ void ControlBase::SetDisabled(bool disable) {
   SetDirty(false, kAllValues);
 }
 
-const Color& ControlBase::PaletteColor(int index) const noexcept {
-  return style.colors.colors[static_cast<std::size_t>(std::clamp(index, 0, 15))];
+const Color& ControlBase::PaletteColor(PaletteRole role) const noexcept {
+  return style.colors.colors[static_cast<std::size_t>(std::clamp(static_cast<int>(role), 0, 15))];
 }
 
 Rect ControlBase::CenteredSquare(const Rect& bounds) noexcept {
@@ -186,8 +186,9 @@ Rect ControlBase::CenteredSquare(const Rect& bounds) noexcept {
   return {left, top, left + side, top + side};
 }
 
-Pattern ControlBase::GradientToFace(int colorIndex, float cx, float cy, float r) const {
-  return iplug::igraphics::MakeRadialGradient(cx, cy, r, {{PaletteColor(colorIndex), 0.f}, {PaletteColor(0), 1.f}});
+Pattern ControlBase::GradientToFace(PaletteRole role, float cx, float cy, float r) const {
+  return iplug::igraphics::MakeRadialGradient(cx, cy, r,
+                                              {{PaletteColor(role), 0.f}, {PaletteColor(PaletteRole::kFace), 1.f}});
 }
 
 bool ControlBase::RunModifierClick(const MouseModifiers& mod) {

@@ -111,14 +111,14 @@ public:
   const std::string& GetLabel() const noexcept { return label; }
   const std::string& GetValueText() const noexcept { return valueText; }
   bool IsPressed() const noexcept { return pressed; }
-  // The palette entry `index` (0..15) of the control's own style.
-  const Color& PaletteColor(int index) const noexcept;
+  // The palette entry of `role` in the control's own style.
+  const Color& PaletteColor(PaletteRole role) const noexcept;
 
 protected:
   // The largest square centred in `bounds`, at least 1 wide.
   static Rect CenteredSquare(const Rect& bounds) noexcept;
-  // Radial gradient from palette colour `colorIndex` at the centre to colour 0 at radius `r`.
-  Pattern GradientToFace(int colorIndex, float cx, float cy, float r) const;
+  // Radial gradient from the palette colour of `role` at the centre to the face colour at radius `r`.
+  Pattern GradientToFace(PaletteRole role, float cx, float cy, float r) const;
   // Runs the Alt-click handler when Alt is held and one is installed; true when it ran.
   bool RunModifierClick(const MouseModifiers& mod);
   // Opens the graphics context's text entry over the value box (the widget area when there is no value box),

@@ -43,11 +43,11 @@ void GainModeSwitch::OnMouseDown(float, float, const MouseModifiers&) {
 
 void GainModeSwitch::Draw(IGraphics& g) {
   const Rect& track = widgetRect;
-  g.DrawRoundRect(PaletteColor(2), track, (track.B - track.T) * 0.5f, GetBlend(), 1.f);
+  g.DrawRoundRect(PaletteColor(PaletteRole::kFrame), track, (track.B - track.T) * 0.5f, GetBlend(), 1.f);
   g.PathRoundRect(knobRect, (knobRect.B - knobRect.T) * 0.5f);
-  g.PathFill(PaletteColor(7), FillOptions{FillRule::Winding, true}, GetBlend());
+  g.PathFill(PaletteColor(PaletteRole::kAccent), FillOptions{FillRule::Winding, true}, GetBlend());
   if (pressed || mMouseIsOver) {
-    Color veil = PaletteColor(0);
+    Color veil = PaletteColor(PaletteRole::kFace);
     veil.A = 63;
     g.PathFill(veil, FillOptions{FillRule::Winding, false}, GetBlend());
   }

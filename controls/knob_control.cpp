@@ -48,8 +48,8 @@ KnobControl::KnobControl(const Rect& bounds, int paramIdx, IActionFunction actio
 
 void KnobControl::BuildGradients() {
   // Radius = the knob's radius, so the cap (half of it) shows the half-way mix at its rim.
-  hoverGradient = GradientToFace(9, centerX, centerY, radius);
-  pressedGradient = GradientToFace(10, centerX, centerY, radius);
+  hoverGradient = GradientToFace(PaletteRole::kHover, centerX, centerY, radius);
+  pressedGradient = GradientToFace(PaletteRole::kPressed, centerX, centerY, radius);
 }
 
 void KnobControl::OnThemeChanged() { BuildGradients(); }
@@ -124,16 +124,16 @@ void KnobControl::Draw(IGraphics& g) {
   g.PathRadialLine(centerX, centerY, minAngle, r * 0.5f, r);
   g.PathRadialLine(centerX, centerY, maxAngle, r * 0.5f, r);
   g.PathCircle(centerX, centerY, r - w);
-  g.PathStroke(PaletteColor(3), 1.f, stroke, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kGrid), 1.f, stroke, GetBlend());
 
   g.PathArc(centerX, centerY, r - w * 0.5f, minAngle, a, true);
-  g.PathStroke(PaletteColor(7), w, stroke, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kAccent), w, stroke, GetBlend());
 
   g.PathArc(centerX, centerY, r - w, minAngle, maxAngle, true);
-  g.PathStroke(PaletteColor(1), 1.f, stroke, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), 1.f, stroke, GetBlend());
 
   g.PathRadialLine(centerX, centerY, a, capRadius, r);
-  g.PathStroke(PaletteColor(1), 1.f, stroke, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), 1.f, stroke, GetBlend());
 
   g.PathCircle(centerX, centerY, capRadius);
   const FillOptions keepPath{FillRule::Winding, true};
@@ -141,7 +141,7 @@ void KnobControl::Draw(IGraphics& g) {
     g.PathFill(pressedGradient, keepPath, GetBlend());
   else if (mMouseIsOver)
     g.PathFill(hoverGradient, keepPath, GetBlend());
-  g.PathStroke(PaletteColor(1), 1.5f, stroke, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), 1.5f, stroke, GetBlend());
 
   DrawLabel(g);
   DrawValue(g);

@@ -11,17 +11,17 @@ using iplug::igraphics::kAllValues;
 
 namespace {
 
-int CheckedColorIndex(int colorIndex) {
-  if (colorIndex < 0 || colorIndex > 15)
-    throw std::invalid_argument("LineControl: palette entry " + std::to_string(colorIndex) + " does not exist (0..15)");
-  return colorIndex;
+PaletteRole CheckedRole(PaletteRole role) {
+  const int entry = static_cast<int>(role);
+  if (entry < 0 || entry > 15)
+    throw std::invalid_argument("LineControl: palette entry " + std::to_string(entry) + " does not exist (0..15)");
+  return role;
 }
 
 } // namespace
 
-LineControl::LineControl(const Rect& bounds, const ControlStyle& style, int colorIndex)
-    : ControlBase(bounds, iplug::igraphics::kNoParameter, nullptr, style, ""),
-      colorIndex(CheckedColorIndex(colorIndex)) {
+LineControl::LineControl(const Rect& bounds, const ControlStyle& style, PaletteRole role)
+    : ControlBase(bounds, iplug::igraphics::kNoParameter, nullptr, style, ""), role(CheckedRole(role)) {
   OnResize();
 }
 
@@ -34,7 +34,7 @@ void LineControl::OnResize() {
 }
 
 void LineControl::Draw(IGraphics& g) {
-  g.DrawLine(PaletteColor(colorIndex), x1, y1, x2, y2, GetBlend(), style.frameThickness);
+  g.DrawLine(PaletteColor(role), x1, y1, x2, y2, GetBlend(), style.frameThickness);
 }
 
 } // namespace tes::control

@@ -9,21 +9,21 @@ namespace tes::control {
 // Its rectangle may have no area: the graphics context does not clip. UI thread only.
 class LineControl : public ControlBase {
 public:
-  // Throws std::invalid_argument when `colorIndex` is not a palette entry (0..15).
-  LineControl(const Rect& bounds, const ControlStyle& style, int colorIndex);
+  // Throws std::invalid_argument when `role` is not a palette entry (0..15).
+  LineControl(const Rect& bounds, const ControlStyle& style, PaletteRole role);
 
   // Takes the end points from the drawing rectangle again.
   void OnResize() override;
   void Draw(IGraphics& g) override;
 
-  int GetColorIndex() const noexcept { return colorIndex; }
+  PaletteRole GetRole() const noexcept { return role; }
 
 private:
   float x1 = 0.f;
   float x2 = 0.f;
   float y1 = 0.f;
   float y2 = 0.f;
-  int colorIndex = 0;
+  PaletteRole role = PaletteRole::kFace;
 };
 
 } // namespace tes::control

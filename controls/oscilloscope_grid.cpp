@@ -27,9 +27,9 @@ template <std::size_t N>
 void OscilloscopeGrid<N>::ApplyStyle(const ControlStyle& style) {
   minLineSpacing = 3.f * style.valueText.mSize;
   labelSpacing = style.valueText.mSize;
-  lineColor = style.colors.colors[3];
-  centerColor = style.colors.colors[1];
-  bandColor = style.colors.colors[2];
+  lineColor = style.colors[PaletteRole::kGrid];
+  centerColor = style.colors[PaletteRole::kOutline];
+  bandColor = style.colors[PaletteRole::kFrame];
   labelText = style.valueText;
 }
 
@@ -68,7 +68,7 @@ void OscilloscopeGrid<N>::Draw(iplug::igraphics::IControl& /*scopeControl*/, con
   }
   const float frame = scope->GetStyle().frameThickness;
   if (frame > 0.f) {
-    g->DrawRect(scope->PaletteColor(2), b, scope->GetBlend(), frame);
+    g->DrawRect(scope->PaletteColor(PaletteRole::kFrame), b, scope->GetBlend(), frame);
   }
 }
 

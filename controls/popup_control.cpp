@@ -34,9 +34,9 @@ PopupControl::PopupControl(const Rect& bounds, std::unique_ptr<PopupMenu> menu, 
 }
 
 void PopupControl::BuildThemeState() {
-  hoverGradient = GradientToFace(9, widgetRect.MW(), widgetRect.MH(), widgetRect.R - widgetRect.L);
+  hoverGradient = GradientToFace(PaletteRole::kHover, widgetRect.MW(), widgetRect.MH(), widgetRect.R - widgetRect.L);
   arrowStyle = kIconText;
-  arrowStyle.mFGColor = PaletteColor(1);
+  arrowStyle.mFGColor = PaletteColor(PaletteRole::kOutline);
   arrowStyle.mAlign = HAlign::Far;
 }
 
@@ -79,7 +79,7 @@ void PopupControl::Draw(IGraphics& g) {
   g.PathRoundRect(w, k);
   if (mMouseIsOver)
     g.PathFill(hoverGradient, FillOptions{FillRule::Winding, true}, GetBlend());
-  g.PathStroke(PaletteColor(1), style.frameThickness, StrokeOptions{}, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), style.frameThickness, StrokeOptions{}, GetBlend());
   g.DrawText(arrowStyle, kPopupArrowGlyph, Rect{w.L + k, w.T, w.R - k, w.B}, GetBlend());
   DrawLabel(g);
   if (style.showValue)

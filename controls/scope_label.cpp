@@ -27,7 +27,7 @@ ScopeLabel::ScopeLabel(std::string caption, float captionMargin, float captionOf
 
 void ScopeLabel::ApplyStyle(const ControlStyle& style) {
   textStyle = style.labelText;
-  textStyle.mFGColor = style.colors.colors[13];
+  textStyle.mFGColor = style.colors[PaletteRole::kText];
   textStyle.mFGColor.A = 127;
   placement = style.labelPosition;
 }

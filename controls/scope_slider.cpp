@@ -92,11 +92,11 @@ void ScopeSlider::OnMouseOver(float x, float y, const MouseModifiers&) { TrackHo
 void ScopeSlider::OnMouseOut() { LeaveWithArrow(); }
 
 void ScopeSlider::Draw(IGraphics& g) {
-  g.DrawHorizontalLine(PaletteColor(13), trackRect, static_cast<float>(GetValue()), nullptr, 1.f);
+  g.DrawHorizontalLine(PaletteColor(PaletteRole::kText), trackRect, static_cast<float>(GetValue()), nullptr, 1.f);
   g.PathRoundRect(widgetRect, 8.f);
-  const int face = pressed ? 10 : mMouseIsOver ? 9 : 0;
+  const PaletteRole face = pressed ? PaletteRole::kPressed : mMouseIsOver ? PaletteRole::kHover : PaletteRole::kFace;
   g.PathFill(PaletteColor(face), FillOptions{FillRule::Winding, true}, GetBlend());
-  g.PathStroke(PaletteColor(13), 1.5f, StrokeOptions{}, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kText), 1.5f, StrokeOptions{}, GetBlend());
   DrawValue(g);
   DrawLabel(g);
 }

@@ -19,8 +19,8 @@ Rect Band(const Rect& r, std::size_t index, std::size_t count) noexcept {
 template <std::size_t N>
 void SignalDrawer<N>::ApplyStyle(const ControlStyle& style) {
   patterns.clear();
-  patterns.emplace_back(style.colors.colors[8]);
-  patterns.emplace_back(style.colors.colors[7]);
+  patterns.emplace_back(style.colors[PaletteRole::kLevel]);
+  patterns.emplace_back(style.colors[PaletteRole::kAccent]);
 }
 
 template <std::size_t N>

@@ -103,12 +103,12 @@ void SignalMeter<Channels>::Draw(IGraphics& g) {
     const auto levelFraction = static_cast<float>(ballistics.ScaleFraction(levelDb));
     const auto holdFraction = static_cast<float>(ballistics.ScaleFraction(holdDb));
     const Rect& bar = barRects[c];
-    g.FillRect(PaletteColor(4), bar, GetBlend());
-    g.FillRect(PaletteColor(8), {bar.L, bar.B - levelFraction * height, bar.R, bar.B}, GetBlend());
+    g.FillRect(PaletteColor(PaletteRole::kMeterBackground), bar, GetBlend());
+    g.FillRect(PaletteColor(PaletteRole::kLevel), {bar.L, bar.B - levelFraction * height, bar.R, bar.B}, GetBlend());
     const float holdY = w.B - holdFraction * height;
-    g.DrawLine(PaletteColor(8), bar.L, holdY, bar.R, holdY, GetBlend(), 1.f);
+    g.DrawLine(PaletteColor(PaletteRole::kLevel), bar.L, holdY, bar.R, holdY, GetBlend(), 1.f);
     const float zeroY = w.B - zeroMark;
-    g.DrawLine(PaletteColor(1), bar.L, zeroY, bar.R, zeroY, GetBlend(), 1.f);
+    g.DrawLine(PaletteColor(PaletteRole::kOutline), bar.L, zeroY, bar.R, zeroY, GetBlend(), 1.f);
     if (!style.singleReadout) {
       g.DrawText(style.valueText, MeterReadout(holdDb, floorDb).c_str(),
                  readoutRects[c].Translated(0.f, -holdFraction * height), GetBlend());

@@ -32,8 +32,8 @@ void SwitchControl::BuildGradients() {
   const float cx = widgetRect.MW();
   const float cy = widgetRect.MH();
   const float r = widgetRect.W();
-  hoverGradient = GradientToFace(9, cx, cy, r);
-  pressedGradient = GradientToFace(10, cx, cy, r);
+  hoverGradient = GradientToFace(PaletteRole::kHover, cx, cy, r);
+  pressedGradient = GradientToFace(PaletteRole::kPressed, cx, cy, r);
 }
 
 void SwitchControl::OnThemeChanged() { BuildGradients(); }
@@ -63,12 +63,12 @@ void SwitchControl::OnMouseDown(float, float, const MouseModifiers&) {
 void SwitchControl::Draw(IGraphics& g) {
   const FillOptions keepPath{FillRule::Winding, true};
   g.PathCircle(widgetRect.MW(), widgetRect.MH(), widgetRect.W() * 0.5f);
-  g.PathFill(PaletteColor(0), keepPath, GetBlend());
+  g.PathFill(PaletteColor(PaletteRole::kFace), keepPath, GetBlend());
   if (pressed)
     g.PathFill(pressedGradient, keepPath, GetBlend());
   else if (mMouseIsOver)
     g.PathFill(hoverGradient, keepPath, GetBlend());
-  g.PathStroke(PaletteColor(1), 1.f, StrokeOptions{}, GetBlend());
+  g.PathStroke(PaletteColor(PaletteRole::kOutline), 1.f, StrokeOptions{}, GetBlend());
   DrawLabel(g);
   DrawValue(g);
 }

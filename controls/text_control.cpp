@@ -26,6 +26,6 @@ void TextControl::Draw(IGraphics& g) {
   g.DrawText(mText, text.c_str(), mRECT, GetBlend());
 }
 
-void TextControl::OnThemeChanged() { mText.mFGColor = PaletteColor(13); }
+void TextControl::OnThemeChanged() { mText.mFGColor = PaletteColor(PaletteRole::kText); }
 
 } // namespace tes::control

@@ -55,13 +55,13 @@ public:
   void Draw(IGraphics& g) override {
     for (std::size_t i = 0; i < N; ++i) {
       const int index = static_cast<int>(i);
-      int colorIndex = 14;
+      PaletteRole role = PaletteRole::kIdleLabel;
       if (index == selectedIndex)
-        colorIndex = 8;
+        role = PaletteRole::kLevel;
       else if (mMouseIsOver && index == hoveredIndex)
-        colorIndex = 7;
+        role = PaletteRole::kAccent;
       TextStyle text = style.valueText;
-      text.mFGColor = PaletteColor(colorIndex);
+      text.mFGColor = PaletteColor(role);
       if (!labels[i].empty())
         g.DrawText(text, labels[i].c_str(), segments[i], GetBlend());
     }

@@ -14,25 +14,25 @@ struct Recipe {
   double darkTone;
 };
 
-// Where each palette entry comes from, per light and dark palette. Reserved entries are read by nothing;
-// they are filled with the neutral mid tone so that they are at least opaque.
+// Where each palette entry comes from, per light and dark palette (PaletteRole names them). Reserved entries
+// are read by nothing; they are filled with the neutral mid tone so that they are at least opaque.
 constexpr std::array<Recipe, 16> kRecipe{{
-    {Source::White, 100, Source::Neutral, 17},  // 0 faces, background
-    {Source::Neutral, 30, Source::Neutral, 70}, // 1 outlines
-    {Source::Neutral, 70, Source::Neutral, 50}, // 2 tracks, frames
-    {Source::Neutral, 90, Source::Neutral, 30}, // 3 knob track, grid
-    {Source::Neutral, 90, Source::Neutral, 30}, // 4 meter background
+    {Source::White, 100, Source::Neutral, 17},  // 0 kFace
+    {Source::Neutral, 30, Source::Neutral, 70}, // 1 kOutline
+    {Source::Neutral, 70, Source::Neutral, 50}, // 2 kFrame
+    {Source::Neutral, 90, Source::Neutral, 30}, // 3 kGrid
+    {Source::Neutral, 90, Source::Neutral, 30}, // 4 kMeterBackground
     {Source::Reserved, 50, Source::Reserved, 50},
     {Source::Reserved, 50, Source::Reserved, 50},
-    {Source::Accent, 70, Source::Accent, 60}, // 7 "on", value arc
-    {Source::Accent, 40, Source::Accent, 90}, // 8 levels, first trace
-    {Source::Accent, 95, Source::Accent, 20}, // 9 hover
-    {Source::Accent, 50, Source::Accent, 80}, // 10 pressed
+    {Source::Accent, 70, Source::Accent, 60}, // 7 kAccent
+    {Source::Accent, 40, Source::Accent, 90}, // 8 kLevel
+    {Source::Accent, 95, Source::Accent, 20}, // 9 kHover
+    {Source::Accent, 50, Source::Accent, 80}, // 10 kPressed
     {Source::Reserved, 50, Source::Reserved, 50},
     {Source::Reserved, 50, Source::Reserved, 50},
-    {Source::Black, 0, Source::White, 100},     // 13 text
-    {Source::Neutral, 70, Source::Neutral, 60}, // 14 idle tab labels
-    {Source::Accent, 70, Source::Accent, 60},   // 15 hovered link
+    {Source::Black, 0, Source::White, 100},     // 13 kText
+    {Source::Neutral, 70, Source::Neutral, 60}, // 14 kIdleLabel
+    {Source::Accent, 70, Source::Accent, 60},   // 15 kHoveredLink
 }};
 
 struct ThemeSeed {

@@ -17,11 +17,30 @@ struct TonePalette {
   double chroma = 0.0; // CAM16 chroma of the seed
 };
 
-// A control's palette: 16 colours read by entry number, made from a seed colour and a light/dark flag.
+// The palette entries controls read, by what they colour. Entries 5, 6, 11 and 12 are read by nothing.
+enum class PaletteRole : int {
+  kFace = 0,            // faces, the background, text entry backgrounds
+  kOutline = 1,         // outlines, arrows, a meter's zero line, a scope's centre line
+  kFrame = 2,           // tracks, frames, a scope's band
+  kGrid = 3,            // a knob's track, a scope's grid
+  kMeterBackground = 4, // a meter's empty part
+  kAccent = 7,          // "on", a knob's value arc, the second trace
+  kLevel = 8,           // levels, the first trace, the selected segment
+  kHover = 9,           // the face under the pointer
+  kPressed = 10,        // the face while pressed
+  kText = 13,           // text
+  kIdleLabel = 14,      // segments neither selected nor hovered
+  kHoveredLink = 15,    // a link under the pointer
+};
+
+// A control's palette: 16 colours, made from a seed colour and a light/dark flag.
 struct ThemeColors {
   std::array<Color, 16> colors{};
   bool dark = false;
   TonePalette accent{};
+
+  Color& operator[](PaletteRole role) noexcept { return colors[static_cast<std::size_t>(role)]; }
+  const Color& operator[](PaletteRole role) const noexcept { return colors[static_cast<std::size_t>(role)]; }
 };
 
 TonePalette MakeTonePalette(std::uint32_t seedArgb) noexcept;

@@ -31,7 +31,7 @@ void IURLControl::OnMouseOver(float, float, const MouseModifiers&) {
 void IURLControl::OnMouseOut() { LeaveWithArrow(); }
 
 void IURLControl::Draw(IGraphics& g) {
-  mText.mFGColor = PaletteColor(mMouseIsOver || pressed ? 15 : 13);
+  mText.mFGColor = PaletteColor(mMouseIsOver || pressed ? PaletteRole::kHoveredLink : PaletteRole::kText);
   if (text.empty())
     return;
   Rect box;

@@ -90,7 +90,7 @@ void ApplyTheme(Orvane& plugin, int themeIndex, bool store) {
   }
   const control::ThemeColors& theme = control::kThemes[static_cast<std::size_t>(themeIndex)];
   if (auto* background = dynamic_cast<iplug::igraphics::IPanelControl*>(graphics->GetControl(0))) {
-    background->SetPattern(iplug::igraphics::Pattern(theme.colors[0]));
+    background->SetPattern(iplug::igraphics::Pattern(theme[control::PaletteRole::kFace]));
     background->SetDirty(false);
   }
   graphics->ForEachControlInGroup("ThemeGroup", [&theme](IControl* each) {

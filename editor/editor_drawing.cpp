@@ -22,7 +22,8 @@ void DrawHeader::operator()(control::CustomDrawControl* control, iplug::igraphic
   }
   const Rect& bounds = control->GetRECT();
   const auto gradient =
-      iplug::igraphics::MakeLinearGradient(bounds, {{control->PaletteColor(7), 0.f}, {control->PaletteColor(0), 1.f}});
+      iplug::igraphics::MakeLinearGradient(bounds, {{control->PaletteColor(control::PaletteRole::kAccent), 0.f},
+                                                    {control->PaletteColor(control::PaletteRole::kFace), 1.f}});
   g.PathRect(bounds);
   g.PathFill(gradient, iplug::igraphics::FillOptions{}, nullptr);
   g.DrawText(kHeaderTitleText, "Orvane", Rect{header.L + 32.f, header.T, header.R, header.B}, nullptr);
@@ -36,7 +37,7 @@ void DrawAbout::operator()(control::CustomDrawControl* control, iplug::igraphics
   const iplug::igraphics::Blend blend = *control->GetBlend();
   g.DrawSVG(logo, logoRect, &blend);
   TextStyle text = control::kLabelText;
-  text.mFGColor = control->PaletteColor(13);
+  text.mFGColor = control->PaletteColor(control::PaletteRole::kText);
   g.DrawText(text, kAboutText, textRect, &blend);
 }
 

@@ -86,7 +86,7 @@ void OrvaneEditor::Layout(IGraphics* graphics) {
   OrvaneEditor* const self = this;
   const LayoutFrame frame{static_cast<float>(g.Width()), static_cast<float>(g.Height())};
 
-  g.AttachBackgroundPanel(iplug::igraphics::Pattern(control::kDefaultTheme.colors[0]));
+  g.AttachBackgroundPanel(iplug::igraphics::Pattern(control::kDefaultTheme[control::PaletteRole::kFace]));
   // A font that does not load falls back to another; the editor works without it.
   g.LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
   g.LoadFont("Montserrat-Medium", "Montserrat-Medium.ttf");
@@ -126,8 +126,8 @@ void OrvaneEditor::Layout(IGraphics* graphics) {
 
   // The rule along the output scope's top edge, drawn over it, on every page.
   const float right = frame.RightDisplays();
-  Attach(g,
-         std::make_unique<control::LineControl>(Rect{right, 192.f, frame.width - 80.f, 192.f}, MakeDefaultStyle(), 2));
+  Attach(g, std::make_unique<control::LineControl>(Rect{right, 192.f, frame.width - 80.f, 192.f}, MakeDefaultStyle(),
+                                                   control::PaletteRole::kFrame));
 
   AttachAboutPage(g, frame, logo, *aboutPage);
   Attach(g, std::move(aboutPage), kTagAboutPage);

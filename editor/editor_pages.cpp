@@ -78,8 +78,9 @@ void AttachLimiterPage(IGraphics& graphics, OrvaneEditor& editor, const LayoutFr
 
   AttachToPage(graphics, page, PageTitle(frame, kTabNames[0]));
   const float divider = frame.width * 0.5f;
-  Attach(graphics, std::make_unique<control::LineControl>(
-                       Rect{divider, frame.height - 96.f, divider, frame.height - 32.f}, MakeDefaultStyle(), 3));
+  Attach(graphics,
+         std::make_unique<control::LineControl>(Rect{divider, frame.height - 96.f, divider, frame.height - 32.f},
+                                                MakeDefaultStyle(), control::PaletteRole::kGrid));
   AttachToPage(graphics, page, Knob(frame, 420.f, kParamNormalize, "normalize"), kTagNormalize);
   AttachToPage(graphics, page,
                std::make_unique<control::GainModeSwitch>(

@@ -258,16 +258,16 @@ TEST_F(ControlBaseTest, ThemeChangeRecoloursTextsAndTellsTheSubclass) {
     const ControlStyle& style = probe->GetStyle();
     EXPECT_EQ(style.colors.colors, theme.colors);
     EXPECT_EQ(style.colors.dark, theme.dark);
-    EXPECT_EQ(style.labelText.mFGColor, theme.colors[13]);
-    EXPECT_EQ(style.valueText.mFGColor, theme.colors[13]);
-    EXPECT_EQ(style.valueText.mTextEntryBGColor, theme.colors[0]);
-    EXPECT_EQ(style.valueText.mTextEntryFGColor, theme.colors[13]);
+    EXPECT_EQ(style.labelText.mFGColor, theme[PaletteRole::kText]);
+    EXPECT_EQ(style.valueText.mFGColor, theme[PaletteRole::kText]);
+    EXPECT_EQ(style.valueText.mTextEntryBGColor, theme[PaletteRole::kFace]);
+    EXPECT_EQ(style.valueText.mTextEntryFGColor, theme[PaletteRole::kText]);
     // The label style's entry colours are not the theme's business.
     EXPECT_EQ(style.labelText.mTextEntryBGColor, labelBefore.mTextEntryBGColor);
     EXPECT_EQ(style.labelText.mTextEntryFGColor, labelBefore.mTextEntryFGColor);
     EXPECT_TRUE(probe->IsDirty());
     for (const DrawCall& text : CallsOf(DrawOnly(*probe), DrawOp::DrawText))
-      EXPECT_EQ(text.color, theme.colors[13]) << text.text;
+      EXPECT_EQ(text.color, theme[PaletteRole::kText]) << text.text;
   }
   EXPECT_EQ(probe->themeChanges, 2);
 }

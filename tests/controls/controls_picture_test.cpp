@@ -125,8 +125,8 @@ std::vector<Row> Rows() {
       {"lines", 50,
        [](IGraphics& g, float x, float y) {
          Made made;
-         Add<LineControl>(g, made, Rect{x + 20, y + 5, x + 20, y + 45}, EditorStyle(), 3);
-         Add<LineControl>(g, made, Rect{x + 40, y + 25, x + 230, y + 25}, EditorStyle(), 2);
+         Add<LineControl>(g, made, Rect{x + 20, y + 5, x + 20, y + 45}, EditorStyle(), PaletteRole::kGrid);
+         Add<LineControl>(g, made, Rect{x + 40, y + 25, x + 230, y + 25}, EditorStyle(), PaletteRole::kFrame);
          return made;
        }},
   };
@@ -159,7 +159,8 @@ float BuildBlock(IGraphics& g, const ThemeColors& theme, const char* themeName, 
   const Rect block{0, top, kNameColumn + kStates * kCellWidth, top + height};
   std::vector<ControlBase*> themed;
   themed.push_back(static_cast<ControlBase*>(g.AttachControl(std::make_unique<CustomDrawControl>(
-      block, [](CustomDrawControl* c, IGraphics& gr) { gr.FillRect(c->PaletteColor(0), c->GetRECT()); },
+      block,
+      [](CustomDrawControl* c, IGraphics& gr) { gr.FillRect(c->PaletteColor(PaletteRole::kFace), c->GetRECT()); },
       EditorStyle()))));
   const auto caption = [&](const Rect& r, const char* text) {
     themed.push_back(static_cast<ControlBase*>(
@@ -213,7 +214,7 @@ TEST(ControlsPicture, EveryControlInEveryStateInALightAndADarkTheme) {
   const int buttonY = static_cast<int>(kHeader + 24);
   const iplug::igraphics::Color idle = image.PixelAt(static_cast<int>(kNameColumn + 64), buttonY);
   const iplug::igraphics::Color hovered = image.PixelAt(static_cast<int>(kNameColumn + kCellWidth + 64), buttonY);
-  EXPECT_EQ(idle, kThemes[0].colors[0]);
+  EXPECT_EQ(idle, kThemes[0][PaletteRole::kFace]);
   EXPECT_NE(hovered, idle);
 
   const std::filesystem::path path = std::filesystem::path(ORVANE_CONTROLS_PICTURE_DIR) / "controls-states.png";

@@ -70,7 +70,7 @@ TEST(DisplaysPicture, FiveDisplaysOfALimitedDrumLoop) {
     g.LoadFont(font, font);
   }
   const ThemeColors& theme = kThemes[4]; // blue (dark)
-  g.AttachBackgroundPanel(theme.colors[0]);
+  g.AttachBackgroundPanel(theme[PaletteRole::kFace]);
   const test::EditorDisplays displays = test::AttachEditorDisplays(g, test::FeedsOf(host.Plugin()), kHostRate, theme);
   g.Resize(1040, 480, 1.5f);
 

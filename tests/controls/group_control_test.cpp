@@ -135,7 +135,7 @@ TEST_F(PageTest, DrawsItsFunctionOnlyWhileVisible) {
       kPageBounds,
       [&](GroupControl* group, IGraphics& g) {
         ++draws;
-        g.FillRect(group->PaletteColor(3), group->GetRECT(), group->GetBlend());
+        g.FillRect(group->PaletteColor(PaletteRole::kGrid), group->GetRECT(), group->GetBlend());
       },
       EditorStyle());
   EXPECT_TRUE(DrawOnly(*page).empty());

@@ -104,7 +104,7 @@ TEST_F(EditorScopesTest, LabelsSitAboveLinesFromTheTopAndBelowFromTheBottom) {
   EXPECT_NEAR(reductionTexts[0].bounds.B, 156.f + 14.f, 1e-3); // the box begins at the line
   EXPECT_EQ(reductionTexts[0].font, "Abel-Regular");
   EXPECT_EQ(reductionTexts[0].size, 14.f);
-  EXPECT_EQ(reductionTexts[0].color, kThemes[0].colors[13]);
+  EXPECT_EQ(reductionTexts[0].color, kThemes[0][PaletteRole::kText]);
 }
 
 // The outline's points, as the trace strokes them, for channel `channel` (its only path on a mono scope).
@@ -133,7 +133,7 @@ TEST_F(EditorScopesTest, TracesAreMappedAndClamped) {
   EXPECT_FLOAT_EQ(point(0, 1).x, 528.f);
   EXPECT_FLOAT_EQ(point(0, 1).y, 96.f); // the fill value 1.0 of a feed nothing was pushed to before
   const auto strokes = CallsOf(calls, DrawOp::PathStroke);
-  EXPECT_EQ(strokes[0].color, kThemes[0].colors[8]);
+  EXPECT_EQ(strokes[0].color, kThemes[0][PaletteRole::kLevel]);
   EXPECT_EQ(strokes[0].thickness, 1.f);
 }
 
@@ -144,8 +144,8 @@ TEST_F(EditorScopesTest, StereoTracesInTheirOwnColours) {
   const auto& calls = DrawOnly(*displays.outputScope);
   const auto strokes = CallsOf(calls, DrawOp::PathStroke);
   ASSERT_EQ(strokes.size(), 2u);
-  EXPECT_EQ(strokes[0].color, kThemes[0].colors[8]);
-  EXPECT_EQ(strokes[1].color, kThemes[0].colors[7]);
+  EXPECT_EQ(strokes[0].color, kThemes[0][PaletteRole::kLevel]);
+  EXPECT_EQ(strokes[1].color, kThemes[0][PaletteRole::kAccent]);
   // Linear, +-1.41 around the middle (272) of an 80 + 80 point scope: 1.0 is 56.6 points up, -1.0 as far down.
   const double up = 80.0 / std::pow(10.0, 0.15);
   EXPECT_NEAR(strokes[0].path.Elements().back().y, 272.0 - up, 1e-3);
@@ -169,12 +169,12 @@ TEST_F(EditorScopesTest, AThemeChangeRecoloursEveryComponent) {
   const ThemeColors& dark = kThemes[6];
   displays.gainReductionScope->SetThemeColors(dark);
   const auto& calls = DrawOnly(*displays.gainReductionScope);
-  EXPECT_EQ(CallsOf(calls, DrawOp::DrawLine)[0].color, dark.colors[3]);
-  EXPECT_EQ(CallsOf(calls, DrawOp::PathStroke)[0].color, dark.colors[8]);
-  EXPECT_EQ(CallsOf(calls, DrawOp::DrawRect)[0].color, dark.colors[2]);
+  EXPECT_EQ(CallsOf(calls, DrawOp::DrawLine)[0].color, dark[PaletteRole::kGrid]);
+  EXPECT_EQ(CallsOf(calls, DrawOp::PathStroke)[0].color, dark[PaletteRole::kLevel]);
+  EXPECT_EQ(CallsOf(calls, DrawOp::DrawRect)[0].color, dark[PaletteRole::kFrame]);
   const auto texts = CallsOf(calls, DrawOp::DrawText);
-  EXPECT_EQ(texts.front().color, dark.colors[13]);
-  Color caption = dark.colors[13];
+  EXPECT_EQ(texts.front().color, dark[PaletteRole::kText]);
+  Color caption = dark[PaletteRole::kText];
   caption.A = 127;
   EXPECT_EQ(texts.back().color, caption);
 }

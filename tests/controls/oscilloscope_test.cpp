@@ -30,7 +30,7 @@ public:
     }
   }
   void ApplyStyle(const ControlStyle& style) override {
-    log->push_back(name + " style " + std::to_string(style.colors.colors[3].R));
+    log->push_back(name + " style " + std::to_string(style.colors[PaletteRole::kGrid].R));
   }
   void Prepare() override { log->push_back(name + " prepare"); }
   void Draw(iplug::igraphics::IControl&, const Rect& bounds, const ScopeView&) override {
@@ -70,7 +70,7 @@ TEST_F(OscilloscopeTest, ThemesAndDisablingReachEveryComponent) {
   scope->AddComponent(1, std::make_unique<ProbeComponent>("trace", &log));
   log.clear();
   ThemeColors theme = kThemes[4];
-  theme.colors[3].R = 77;
+  theme[PaletteRole::kGrid].R = 77;
   scope->SetThemeColors(theme);
   scope->SetBlend({iplug::igraphics::BlendMode::Default, 0.75f});
   scope->SetDisabled(true);

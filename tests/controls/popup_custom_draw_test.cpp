@@ -213,7 +213,7 @@ TEST(CustomDrawControl, DrawsExactlyWhatItsFunctionDraws) {
       Rect{0, 0, 1040, 48},
       [&](CustomDrawControl* control, IGraphics& g) {
         seenControl = control;
-        g.FillRect(control->PaletteColor(7), control->GetRECT(), control->GetBlend());
+        g.FillRect(control->PaletteColor(PaletteRole::kAccent), control->GetRECT(), control->GetBlend());
       },
       style);
   const auto calls = h.DrawOnly(*custom);
@@ -221,7 +221,7 @@ TEST(CustomDrawControl, DrawsExactlyWhatItsFunctionDraws) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].op, DrawOp::FillRect);
   EXPECT_EQ(calls[0].bounds, (Rect{0, 0, 1040, 48}));
-  EXPECT_EQ(calls[0].color, kDefaultTheme.colors[7]);
+  EXPECT_EQ(calls[0].color, kDefaultTheme[PaletteRole::kAccent]);
   auto* empty = h.Attach<CustomDrawControl>(Rect{0, 0, 10, 10}, CustomDrawControl::DrawFunction{}, style);
   EXPECT_TRUE(h.DrawOnly(*empty).empty());
 }

@@ -53,7 +53,7 @@ struct Drawing {
 TEST(ScopeLabel, DrawsInTheLabelFontAtHalfOpacityOfTextColour) {
   ScopeLabel label("Input", 96.f, 0.f);
   ControlStyle style = kScopeStyle;
-  style.colors.colors[13] = Color{255, 10, 20, 30};
+  style.colors[PaletteRole::kText] = Color{255, 10, 20, 30};
   label.ApplyStyle(style);
   EXPECT_EQ(label.GetTextStyle().mFont, "Abel-Regular");
   EXPECT_EQ(label.GetTextStyle().mSize, 22.f);

@@ -59,14 +59,14 @@ TEST_F(SignalMeterTest, ANewMeterShowsEmptyBarsAndMinusInfinity) {
   const auto fills = CallsOf(calls, DrawOp::FillRect);
   ASSERT_EQ(fills.size(), 4u); // background and level of each bar
   EXPECT_EQ(fills[0].bounds, meter->BarRect(0));
-  EXPECT_EQ(fills[0].color, meter->PaletteColor(4));
+  EXPECT_EQ(fills[0].color, meter->PaletteColor(PaletteRole::kMeterBackground));
   EXPECT_EQ(fills[1].bounds.H(), 0.f);
-  EXPECT_EQ(fills[1].color, meter->PaletteColor(8));
+  EXPECT_EQ(fills[1].color, meter->PaletteColor(PaletteRole::kLevel));
   const auto lines = CallsOf(calls, DrawOp::DrawLine);
   ASSERT_EQ(lines.size(), 4u);                 // hold line and 0 dB mark of each bar
   EXPECT_NEAR(lines[0].bounds.T, 352.f, 0.5f); // hold at the bottom
   EXPECT_NEAR(lines[1].bounds.T, 96.f, 0.5f);  // 0 dB at the top of a -20..0 dB scale
-  EXPECT_EQ(lines[1].color, meter->PaletteColor(1));
+  EXPECT_EQ(lines[1].color, meter->PaletteColor(PaletteRole::kOutline));
   const auto texts = CallsOf(calls, DrawOp::DrawText);
   ASSERT_EQ(texts.size(), 1u); // the channel labels are off in the meter style
   EXPECT_EQ(texts[0].text, "-Inf");

@@ -70,8 +70,8 @@ TEST_F(TextTest, ThemeChangeTurnsEveryTextIntoColourThirteen) {
   auto* title = Attach<TextControl>(Rect{32, 404, 96, 428}, "Limiter", kPageTitleText, EditorStyle());
   for (const ThemeColors& theme : {kThemes[4], kThemes[2]}) {
     title->SetThemeColors(theme);
-    EXPECT_EQ(title->GetText().mFGColor, theme.colors[13]);
-    EXPECT_EQ(DrawOnly(*title).at(0).color, theme.colors[13]);
+    EXPECT_EQ(title->GetText().mFGColor, theme[PaletteRole::kText]);
+    EXPECT_EQ(DrawOnly(*title).at(0).color, theme[PaletteRole::kText]);
   }
 }
 
@@ -170,11 +170,13 @@ using LineTest = ControlTest;
 TEST_F(LineTest, RunsFromTheTopLeftToTheBottomRightCorner) {
   const struct {
     Rect bounds;
-    int colorIndex;
-  } cases[] = {{{520, 384, 520, 448}, 3}, {{528, 192, 960, 192}, 2}, {{0, 0, 30, 40}, 15}};
+    PaletteRole role;
+  } cases[] = {{{520, 384, 520, 448}, PaletteRole::kGrid},
+               {{528, 192, 960, 192}, PaletteRole::kFrame},
+               {{0, 0, 30, 40}, PaletteRole::kHoveredLink}};
   const ThemeColors theme = DistinctTheme();
   for (const auto& c : cases) {
-    auto* line = Attach<LineControl>(c.bounds, EditorStyle(), c.colorIndex);
+    auto* line = Attach<LineControl>(c.bounds, EditorStyle(), c.role);
     line->SetThemeColors(theme);
     const auto calls = DrawOnly(*line);
     ASSERT_EQ(calls.size(), 1u);
@@ -182,7 +184,7 @@ TEST_F(LineTest, RunsFromTheTopLeftToTheBottomRightCorner) {
     EXPECT_EQ(calls[0].bounds, c.bounds);
     EXPECT_EQ(calls[0].path.Elements().at(0).x, c.bounds.L);
     EXPECT_EQ(calls[0].path.Elements().at(0).y, c.bounds.T);
-    EXPECT_EQ(Describe(calls[0], theme), "DrawLine solid " + std::to_string(c.colorIndex) + " w1");
+    EXPECT_EQ(Describe(calls[0], theme), "DrawLine solid " + std::to_string(static_cast<int>(c.role)) + " w1");
     if (c.bounds.W() == 0.f || c.bounds.H() == 0.f) {
       EXPECT_EQ(graphics.HitTest(c.bounds.L, c.bounds.T), nullptr); // a line without area is never hit
     }
@@ -190,7 +192,7 @@ TEST_F(LineTest, RunsFromTheTopLeftToTheBottomRightCorner) {
 }
 
 TEST_F(LineTest, FollowsItsRectangleOnResize) {
-  auto* line = Attach<LineControl>(Rect{520, 384, 520, 448}, EditorStyle(), 3);
+  auto* line = Attach<LineControl>(Rect{520, 384, 520, 448}, EditorStyle(), PaletteRole::kGrid);
   line->SetRECT(Rect{10, 20, 10, 30});
   line->OnResize();
   EXPECT_EQ(DrawOnly(*line).at(0).bounds, (Rect{10, 20, 10, 30}));
@@ -198,7 +200,8 @@ TEST_F(LineTest, FollowsItsRectangleOnResize) {
 
 TEST_F(LineTest, APaletteEntryOutsideTheRangeIsRefused) {
   for (const int bad : {-1, 16, 1000})
-    EXPECT_THROW(LineControl(Rect{0, 0, 1, 1}, EditorStyle(), bad), std::invalid_argument) << bad;
+    EXPECT_THROW(LineControl(Rect{0, 0, 1, 1}, EditorStyle(), static_cast<PaletteRole>(bad)), std::invalid_argument)
+        << bad;
 }
 
 } // namespace

@@ -16,8 +16,8 @@ const ControlStyle gStyleCopiedAtLoad = kButtonStyle;
 
 TEST(Themes, ConstantsAreBuiltBeforeTheirCopies) {
   EXPECT_EQ(gStyleCopiedAtLoad.colors.colors, kDefaultTheme.colors);
-  EXPECT_EQ(gStyleCopiedAtLoad.colors.colors[0], kColorWhite);
-  EXPECT_NE(gStyleCopiedAtLoad.colors.colors[8], gStyleCopiedAtLoad.colors.colors[0]);
+  EXPECT_EQ(gStyleCopiedAtLoad.colors[PaletteRole::kFace], kColorWhite);
+  EXPECT_NE(gStyleCopiedAtLoad.colors[PaletteRole::kLevel], gStyleCopiedAtLoad.colors[PaletteRole::kFace]);
 }
 
 TEST(Themes, DefaultThemeIsTheBlueTheme) {
@@ -34,11 +34,11 @@ TEST(Themes, PaletteInvariantsHoldForEveryTheme) {
     EXPECT_EQ(theme.dark, i >= 4) << i;
     for (const Color& c : theme.colors)
       EXPECT_EQ(c.A, 255) << i;
-    EXPECT_EQ(theme.colors[3], theme.colors[4]) << i;
-    EXPECT_EQ(theme.colors[7], theme.colors[15]) << i;
-    EXPECT_EQ(theme.colors[13], theme.dark ? kColorWhite : kColorBlack) << i;
+    EXPECT_EQ(theme[PaletteRole::kGrid], theme[PaletteRole::kMeterBackground]) << i;
+    EXPECT_EQ(theme[PaletteRole::kAccent], theme[PaletteRole::kHoveredLink]) << i;
+    EXPECT_EQ(theme[PaletteRole::kText], theme.dark ? kColorWhite : kColorBlack) << i;
     if (!theme.dark) {
-      EXPECT_EQ(theme.colors[0], kColorWhite) << i;
+      EXPECT_EQ(theme[PaletteRole::kFace], kColorWhite) << i;
     }
     // Neutral entries depend only on the light/dark flag.
     const ThemeColors& reference = kThemes[theme.dark ? 4 : 0];
@@ -60,7 +60,7 @@ TEST(Themes, AccentFollowsTheSeedHue) {
 
 TEST(Themes, DarkPalettesAreDarkerInTheirFaces) {
   for (std::size_t i = 4; i < kNumThemes; ++i) {
-    const Color face = kThemes[i].colors[0];
+    const Color face = kThemes[i][PaletteRole::kFace];
     EXPECT_LT(face.R + face.G + face.B, 3 * 80) << i;
   }
 }

@@ -102,7 +102,7 @@ const std::vector<ActionRow>& ActionRows() {
        [](EditorFixture& e) {
          const auto& teal = control::kThemes[6];
          auto* panel = dynamic_cast<iplug::igraphics::IPanelControl*>(e.Graphics().GetControl(0));
-         EXPECT_EQ(panel->GetPattern().GetColor(), teal.colors[0]);
+         EXPECT_EQ(panel->GetPattern().GetColor(), teal[control::PaletteRole::kFace]);
          for (int i = 1; i < e.Graphics().NControls(); ++i) {
            EXPECT_EQ(dynamic_cast<control::ControlBase*>(e.Graphics().GetControl(i))->GetStyle().colors.colors,
                      teal.colors);

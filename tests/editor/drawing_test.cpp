@@ -40,10 +40,10 @@ TEST(EditorDrawing, HeaderGradientEndsInTheThemesColours) {
       editor.ChooseFromMenu(272, 416, theme);
       editor.Frame();
     }
-    const auto& colors = control::kThemes[static_cast<std::size_t>(theme)].colors;
-    ExpectNear(editor.Pixel(0.5f, 2.5f), colors[7], 3, "left end");
-    ExpectNear(editor.Pixel(1039.5f, 2.5f), colors[0], 3, "right end");
-    ExpectNear(editor.Pixel(1039.5f, 200.f), colors[0], 0, "background");
+    const auto& colors = control::kThemes[static_cast<std::size_t>(theme)];
+    ExpectNear(editor.Pixel(0.5f, 2.5f), colors[control::PaletteRole::kAccent], 3, "left end");
+    ExpectNear(editor.Pixel(1039.5f, 2.5f), colors[control::PaletteRole::kFace], 3, "right end");
+    ExpectNear(editor.Pixel(1039.5f, 200.f), colors[control::PaletteRole::kFace], 0, "background");
   }
 }
 
@@ -55,11 +55,11 @@ TEST(EditorDrawing, HeaderScalesWithTheWindow) {
   ASSERT_TRUE(editor.Open());
   editor.Frame();
   ASSERT_FLOAT_EQ(editor.Graphics().GetDrawScale(), 1.5f);
-  const auto& colors = control::kThemes[0].colors;
-  ExpectNear(editor.Pixel(0.5f, 2.5f), colors[7], 3, "left end");
-  ExpectNear(editor.Pixel(1039.5f, 2.5f), colors[0], 3, "right end");
-  ExpectNear(editor.Pixel(0.5f, 47.5f), colors[7], 3, "last header row"); // pixel row 71
-  ExpectNear(editor.Pixel(0.5f, 48.5f), colors[0], 0, "first row below"); // pixel row 72
+  const auto& colors = control::kThemes[0];
+  ExpectNear(editor.Pixel(0.5f, 2.5f), colors[control::PaletteRole::kAccent], 3, "left end");
+  ExpectNear(editor.Pixel(1039.5f, 2.5f), colors[control::PaletteRole::kFace], 3, "right end");
+  ExpectNear(editor.Pixel(0.5f, 47.5f), colors[control::PaletteRole::kAccent], 3, "last header row"); // pixel row 71
+  ExpectNear(editor.Pixel(0.5f, 48.5f), colors[control::PaletteRole::kFace], 0, "first row below");   // pixel row 72
 }
 
 std::vector<DrawCall> TextCalls(const RecordingTarget& target, const char* text) {
@@ -82,7 +82,7 @@ TEST(EditorDrawing, HeaderAndAboutTextStyles) {
   editor.Plugin().Settings().theme_selection.exchange(7);
   ASSERT_TRUE(editor.Open());
   auto& target = dynamic_cast<RecordingTarget&>(editor.Graphics().GetTarget());
-  const auto& colors = control::kThemes[7].colors;
+  const auto& colors = control::kThemes[7];
 
   editor.Click(380, 72); // About, shown at once the first time
   editor.Frame();
@@ -97,7 +97,7 @@ TEST(EditorDrawing, HeaderAndAboutTextStyles) {
   ASSERT_EQ(about.size(), 1u);
   EXPECT_EQ(about[0].font, "Abel-Regular");
   EXPECT_FLOAT_EQ(about[0].size, 18.f);
-  EXPECT_EQ(about[0].color, colors[13]);
+  EXPECT_EQ(about[0].color, colors[control::PaletteRole::kText]);
   EXPECT_FLOAT_EQ(about[0].bounds.R, 416.f);
   EXPECT_FLOAT_EQ(about[0].blendWeight, 1.f);
 

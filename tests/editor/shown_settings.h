@@ -35,7 +35,7 @@ inline std::string MenuText(EditorFixture& editor, int controlIndex) {
 inline void ExpectShows(EditorFixture& editor, int theme, int scale, bool bypassed, int gainMode) {
   const control::ThemeColors& colors = control::kThemes[static_cast<std::size_t>(theme)];
   auto* panel = dynamic_cast<iplug::igraphics::IPanelControl*>(editor.Graphics().GetControl(0));
-  EXPECT_EQ(panel->GetPattern().GetColor(), colors.colors[0]);
+  EXPECT_EQ(panel->GetPattern().GetColor(), colors[control::PaletteRole::kFace]);
   for (int i = 1; i < editor.Graphics().NControls(); ++i) {
     EXPECT_EQ(dynamic_cast<control::ControlBase*>(editor.Graphics().GetControl(i))->GetStyle().colors.colors,
               colors.colors)
