@@ -4,8 +4,9 @@
 
 namespace tes::dsp {
 
-// The one interface of every audio unit. Settings never change through setters: other threads hand the unit
-// messages, and the audio thread applies them at the start of a block, before processing it.
+// The one interface of every audio unit. Settings never change through setters: they arrive as messages, which
+// the audio thread applies at the start of a block, before processing it: handed over directly by the unit's
+// owner (HandleMessage), or pushed from any thread and drained.
 // Per block the audio thread calls DrainMessages once, then Process once. Everything but PushMessage runs on
 // the audio thread and so allocates, locks and throws nothing.
 template <typename T, typename Protocol>
@@ -19,7 +20,7 @@ public:
   // (false: dropped on a full queue); no caller needs it.
   virtual bool PushMessage(const Message& message) noexcept = 0;
 
-  // Applies the message at once on the calling thread; kinds the unit does not act on do nothing.
+  // audio thread: applies the message at once; kinds the unit does not act on do nothing.
   virtual void HandleMessage(const Message& message) noexcept = 0;
 
   // audio thread, at the start of each block.

@@ -49,7 +49,7 @@ public:
     return true;
   }
 
-  // Calling thread: restarts the glide at once (the amplifier forwards its output gain this way).
+  // audio thread: restarts the glide at once. An owner that hands every target over this way never drains.
   void HandleMessage(const Message& message) noexcept override {
     if (const auto* setGain = std::get_if<SetGain<double>>(&message)) {
       smoother->SetTarget(setGain->value);

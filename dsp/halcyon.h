@@ -43,7 +43,6 @@ public:
 
   // any thread. Timing messages count host-rate samples; the model scales them to its rate.
   bool PushMessage(const Message& message) noexcept override;
-  // audio thread (or any thread for the saturation amount alone).
   void HandleMessage(const Message& message) noexcept override;
   // audio thread, before each block.
   void DrainMessages() noexcept override;

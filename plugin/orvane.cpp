@@ -133,13 +133,10 @@ void Orvane::OnReset() {
 }
 
 void Orvane::ApplySettings() {
-  const std::scoped_lock lock(dspMutex);
-  UpdateOutputGain(settings.gain_mode.load());
   ApplyModeLatency(settings.active_limiter_model.load());
   ShowSettingsInEditor();
-
+  ParamChanges().RecordAll(iplug::ParamSource::kReset);
   for (int k = 0; k < NParams(); ++k) {
-    OnParamChange(k, iplug::ParamSource::kReset, -1);
     OnParamChangeUI(k, iplug::ParamSource::kReset);
   }
 }

@@ -52,7 +52,8 @@ struct ModelLatency {
 // it, attached through AttachEditor and the framework's editor hooks.
 //
 // Life cycle: construction and OnReset allocate (DSP built for the framework's rate and largest block);
-// ProcessBlock never allocates, locks or waits. Parameter changes reach the DSP only as messages.
+// ProcessBlock never allocates, locks or waits. Parameter changes reach the DSP only through the framework's
+// route (OnParamChange at the start of a block), as the units' messages.
 class Orvane : public virtual iplug::IPlugAPIBase, public virtual iplug::IPlugProcessor {
 public:
   Orvane();
@@ -64,7 +65,7 @@ public:
   void ProcessBlock(double** inputs, double** outputs, int frames) noexcept override;
   // host thread, processing stopped: rebuilds the DSP when the rate or the largest block changed.
   void OnReset() override;
-  // any thread (audio thread for VST3 host changes): turns the parameter's value into a DSP message.
+  // audio thread: turns the parameter's delivered value into the units' messages.
   void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
   // host or UI thread: fits the output oscilloscope's range to the output level.
   void OnParamChangeUI(int paramIdx, iplug::ParamSource source) override;
@@ -74,13 +75,13 @@ public:
   // the document, or -1 with nothing changed when any of it is unusable.
   int UnserializeState(const iplug::ByteChunk& chunk, int startPos) override;
 
-  // host thread (reset, state restore): output gain, latency, editor read-outs, then every parameter again.
+  // host thread (reset, state restore): latency, editor read-outs, then every parameter again.
   void ApplySettings();
   // host or UI thread: announces the latency of model `modelIndex` (a valid index of ModelLatencies()).
   void ApplyModeLatency(int modelIndex);
-  // host or UI thread (never the audio thread): sends the output gain of gain mode `mode` when it is the
-  // stored mode.
-  void UpdateOutputGain(int mode);
+  // any thread: the output gain of gain mode `mode` reaches the DSP at the next block when it is the stored
+  // mode then.
+  void UpdateOutputGain(int mode) noexcept;
   // UI thread, before the editor first opens: the editor the plug-in calls from now on.
   void AttachEditor(std::unique_ptr<EditorLink> link) noexcept { editor = std::move(link); }
   // UI thread: the editor has opened and is laid out: its state from the plug-in, then every parameter value.
@@ -108,13 +109,15 @@ private:
   void RebuildDsp();
   void InitParameters();
   void UpdateLimiterTiming() noexcept;
-  // UpdateOutputGain without the lock, for the audio thread.
+  // audio thread: the output gain of gain mode `mode`, when it is the stored mode.
   void SendOutputGain(int mode) noexcept;
   // Reads the user's defaults file into the settings and the model's two parameters, dropping every error.
   void LoadDefaultSettings();
   // The model `active_limiter_model` selects; null for an index without a model.
   dsp::Halcyon* ActiveModel() noexcept;
+  // The parameter's stored value, and (audio thread, in OnParamChange) the value delivered for this block.
   double ParamValue(ParamIndex index) const noexcept;
+  double DeliveredValue(ParamIndex index) const noexcept;
   // Frames the buffers and units are built for: blockSize, at least 1 and at most kLargestPieceFrames.
   std::size_t BuiltFrames() const noexcept;
   void ResizeBuffers();
@@ -154,8 +157,8 @@ private:
   dsp::Gain<double> driveGain;
   bool lastBypassed = false;
   std::optional<dsp::Delay<double>> bypassDelay;
-  // Keeps the editor's parameter messages and model changes (UI thread) out of a rebuild (host thread).
-  // Recursive: a reset applies the settings, which send every parameter. The audio thread never takes it.
+  // Keeps the editor's model changes and latency reads (UI thread) out of a rebuild (host thread).
+  // Recursive: a reset applies the settings, which announce the latency. The audio thread never takes it.
   std::recursive_mutex dspMutex;
 };
 

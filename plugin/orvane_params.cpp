@@ -4,22 +4,6 @@
 #include "plugin/param_conversions.h"
 
 namespace tes {
-namespace {
-
-// Inside the host's audio callback the audio thread is the model's own consumer, so a change applies at
-// once, after what other threads queued before it; queueing it would register the audio thread with the
-// queue, which allocates.
-template <class Message>
-void SendToModel(dsp::Halcyon& model, const Message& message, bool inAudioCallback) noexcept {
-  if (inAudioCallback) {
-    model.DrainMessages();
-    model.HandleMessage(message);
-  } else {
-    model.PushMessage(message);
-  }
-}
-
-} // namespace
 
 void Orvane::InitParameters() {
   for (int k = 0; k < kNumParams; ++k) {
@@ -32,21 +16,18 @@ void Orvane::InitParameters() {
 
 double Orvane::ParamValue(ParamIndex index) const noexcept { return GetParam(index)->Value(); }
 
-void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sampleOffset*/) {
-  // Editor changes may meet a rebuild on the host thread; host changes arrive on the audio thread, which
-  // never runs during a rebuild and must not lock.
-  std::unique_lock<std::recursive_mutex> lock(dspMutex, std::defer_lock);
-  if (source == iplug::ParamSource::kUI) {
-    lock.lock();
-  }
+double Orvane::DeliveredValue(ParamIndex index) const noexcept { return DeliveredParamValue(index); }
+
+// The audio thread is the units' own consumer: messages are handled at once, never queued.
+void Orvane::OnParamChange(int paramIdx, iplug::ParamSource /*source*/, int /*sampleOffset*/) {
   dsp::Halcyon* model = ActiveModel();
   switch (paramIdx) {
   case kParamDrive:
-    driveGain.PushMessage(dsp::SetGain<double>{DecibelsToGainExp(ParamValue(kParamDrive))});
+    driveGain.HandleMessage(dsp::SetGain<double>{DecibelsToGainExp(DeliveredValue(kParamDrive))});
     break;
   case kParamThreshold:
     for (dsp::Halcyon& each : models) {
-      SendToModel(each, dsp::SetThreshold<double>{DecibelsToGainPow(ParamValue(kParamThreshold))}, InAudioCallback());
+      each.HandleMessage(dsp::SetThreshold<double>{DecibelsToGainPow(DeliveredValue(kParamThreshold))});
     }
     SendOutputGain(kGainModeNormalize);
     break;
@@ -61,7 +42,7 @@ void Orvane::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sample
     break;
   case kParamSaturate:
     if (model != nullptr) {
-      SendToModel(*model, dsp::SaturationAmount{SaturationFromPercent(ParamValue(kParamSaturate))}, InAudioCallback());
+      model->HandleMessage(dsp::SaturationAmount{SaturationFromPercent(DeliveredValue(kParamSaturate))});
     }
     break;
   default:
@@ -74,16 +55,19 @@ void Orvane::UpdateLimiterTiming() noexcept {
   if (model == nullptr) {
     return;
   }
-  const LimiterTiming timing = LimiterTimingFor(ParamValue(kParamPreserve), SampleRate());
-  const bool onAudioThread = InAudioCallback();
-  SendToModel(*model, dsp::SetAttackSamples{timing.attackSamples}, onAudioThread);
-  SendToModel(*model, dsp::SetReleaseSamples{timing.releaseSamples}, onAudioThread);
-  SendToModel(*model, dsp::SetHoldSamples{timing.holdSamples}, onAudioThread);
+  const LimiterTiming timing = LimiterTimingFor(DeliveredValue(kParamPreserve), SampleRate());
+  model->HandleMessage(dsp::SetAttackSamples{timing.attackSamples});
+  model->HandleMessage(dsp::SetReleaseSamples{timing.releaseSamples});
+  model->HandleMessage(dsp::SetHoldSamples{timing.holdSamples});
 }
 
-void Orvane::UpdateOutputGain(int mode) {
-  const std::scoped_lock lock(dspMutex);
-  SendOutputGain(mode);
+// The output gain follows the parameters of the stored mode: a change of them reaches the DSP as theirs does.
+void Orvane::UpdateOutputGain(int mode) noexcept {
+  if (mode == kGainModeNormalize) {
+    ParamChanges().Record(kParamNormalize, iplug::ParamSource::kUI);
+  } else if (mode == kGainModeCompensate) {
+    ParamChanges().Record(kParamCompensate, iplug::ParamSource::kUI);
+  }
 }
 
 void Orvane::SendOutputGain(int mode) noexcept {
@@ -92,12 +76,10 @@ void Orvane::SendOutputGain(int mode) noexcept {
     return;
   }
   if (mode == kGainModeNormalize) {
-    SendToModel(
-        *model,
-        dsp::SetOutputGain<double>{DecibelsToGainPow(ParamValue(kParamNormalize) - ParamValue(kParamThreshold))},
-        InAudioCallback());
+    model->HandleMessage(dsp::SetOutputGain<double>{
+        DecibelsToGainPow(DeliveredValue(kParamNormalize) - DeliveredValue(kParamThreshold))});
   } else if (mode == kGainModeCompensate) {
-    SendToModel(*model, dsp::SetOutputGain<double>{DecibelsToGainExp(ParamValue(kParamCompensate))}, InAudioCallback());
+    model->HandleMessage(dsp::SetOutputGain<double>{DecibelsToGainExp(DeliveredValue(kParamCompensate))});
   }
 }
 

@@ -67,7 +67,7 @@ void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t fram
     ZeroOutputs(outputs, 2, frames);
     return;
   }
-  driveGain.DrainMessages();
+  // The drive gain takes its targets at once (OnParamChange) and has nothing queued.
   model->DrainMessages();
   bypassDelay->DrainMessages();
 

@@ -5,7 +5,7 @@
 namespace iplug {
 
 IEditorDelegate::IEditorDelegate(int paramCount)
-    : pendingUISource(std::make_unique<std::atomic<int>[]>(paramCount > 0 ? paramCount : 0)) {
+    : paramChanges(paramCount), pendingUISource(std::make_unique<std::atomic<int>[]>(paramCount > 0 ? paramCount : 0)) {
   for (int i = 0; i < paramCount; ++i) {
     params.push_back(std::make_unique<IParam>());
     pendingUISource[i].store(kNoPendingChange, std::memory_order_relaxed);
@@ -33,7 +33,7 @@ void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalized) 
     return;
   param->SetNormalized(normalized);
   InformHostOfParamChange(paramIdx, param->GetNormalized());
-  OnParamChange(paramIdx, ParamSource::kUI, -1);
+  paramChanges.Record(paramIdx, ParamSource::kUI);
   OnParamChangeUI(paramIdx, ParamSource::kUI);
 }
 
@@ -45,6 +45,11 @@ void IEditorDelegate::EndInformHostOfParamChangeFromUI(int paramIdx) {
 bool IEditorDelegate::PopupHostContextMenuForParam(int, const std::vector<ParamMenuItem>&, float, float,
                                                    ParamMenuPick) {
   return false;
+}
+
+void IEditorDelegate::DeliverParamChanges() noexcept {
+  paramChanges.Take([this](int i) { return params[static_cast<std::size_t>(i)]->Value(); },
+                    [this](int i, ParamSource source) { OnParamChange(i, source, -1); });
 }
 
 void IEditorDelegate::OnParamChange(int, ParamSource, int) {}

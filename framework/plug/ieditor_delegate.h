@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/plug/iparam.h"
+#include "framework/plug/param_change_route.h"
 #include "framework/plug/param_menu.h"
 #include "framework/plug/param_source.h"
 
@@ -27,7 +28,7 @@ public:
 
   // UI thread: a gesture on a parameter begins (the host groups the edits that follow).
   void BeginInformHostOfParamChangeFromUI(int paramIdx);
-  // UI thread: stores the value, tells the host, then OnParamChange(paramIdx, kUI, -1) and
+  // UI thread: stores the value, tells the host, records the change (kUI) for the audio thread, then
   // OnParamChangeUI(paramIdx, kUI). A bad index or a NaN value is ignored.
   void SendParameterValueFromUI(int paramIdx, double normalized);
   // UI thread: the gesture ends.
@@ -40,9 +41,9 @@ public:
   virtual bool PopupHostContextMenuForParam(int paramIdx, const std::vector<ParamMenuItem>& items, float x, float y,
                                             ParamMenuPick pick);
 
-  // A parameter's value changed. Thread as the source says: kHost on the audio thread (VST3, before
-  // the block) or the host's calling thread (VST2), kUI on the UI thread, kReset on the host's control
-  // thread. Must not allocate when called on the audio thread.
+  // audio thread, at the start of a block (DeliverParamChanges): the parameter changed since the last block, by
+  // whatever source; DeliveredParamValue(paramIdx) is its value from this block on. Every change reaches the
+  // plug-in's DSP this way and no other. Allocates, locks and waits for nothing.
   virtual void OnParamChange(int paramIdx, ParamSource source, int sampleOffset);
   // A parameter's value changed and the editor may show it. UI thread for editor, delegate and host
   // changes; the host's control thread for kReset.
@@ -60,6 +61,16 @@ public:
   void NotifyUIOfParamChange(int paramIdx, ParamSource source) noexcept;
   void NotifyUIOfAllParamChanges(ParamSource source) noexcept;
 
+  // The changes on their way to the audio thread. any thread: record one after storing its value; open a
+  // ParamChangeGroup around changes that must reach the DSP together.
+  ParamChangeRoute& ParamChanges() noexcept { return paramChanges; }
+  // audio thread, at the start of each host audio call, before any block: OnParamChange for every change
+  // recorded since, in index order. Nothing while a group of changes is being written: they wait.
+  void DeliverParamChanges() noexcept;
+  // audio thread, within OnParamChange: the value the DSP applies, read with the other parameters' at the start
+  // of the block (a group's values all together).
+  double DeliveredParamValue(int paramIdx) const noexcept { return paramChanges.Value(paramIdx); }
+
 protected:
   // Host notification of editor changes; a binding overrides these. UI thread. Defaults do nothing.
   virtual void BeginInformHostOfParamChange(int paramIdx);
@@ -75,6 +86,7 @@ private:
   static constexpr int kNoPendingChange = -1;
 
   std::vector<std::unique_ptr<IParam>> params;
+  ParamChangeRoute paramChanges;
   // Per parameter: the source of a change the UI has not shown yet, or kNoPendingChange.
   std::unique_ptr<std::atomic<int>[]> pendingUISource;
 };

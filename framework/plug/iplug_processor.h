@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "framework/plug/audio_callback_scope.h"
 #include "framework/plug/latency_delay_line.h"
 #include "framework/plug/plugin_config.h"
 
@@ -42,8 +41,6 @@ public:
   int OutputChannelCount() const noexcept { return outputChannels; }
   // audio thread (any thread for a glance): the channels the host connected for the current block.
   int ConnectedChannelCount(ERoute direction) const noexcept;
-  // any thread: whether the calling thread is inside this plug-in's host audio callback.
-  bool InAudioCallback() const noexcept { return audioCallbackThread.IsCurrent(); }
   // any thread: the latency last reported.
   int GetLatency() const noexcept { return latency.load(std::memory_order_relaxed); }
 
@@ -66,8 +63,6 @@ protected:
   void SetBlockSize(int frames) noexcept { blockSize.store(frames, std::memory_order_relaxed); }
   void SetChannelConnections(int inputs, int outputs) noexcept;
   LatencyDelayLine& LatencyLine() noexcept { return latencyLine; }
-  // audio thread: for a binding's AudioCallbackScope around each host audio call.
-  AudioCallbackThread& AudioCallback() noexcept { return audioCallbackThread; }
 
   // audio thread: one host block, for a binding's process call. A null channel array or channel pointer,
   // more than kMaxProcessChannels channels or no block size yet: silence on every output channel that has
@@ -94,7 +89,6 @@ private:
   std::atomic<int> latency{0};
   LatencyDelayLine latencyLine;
   bool lastHostBypassed = false; // audio thread only
-  AudioCallbackThread audioCallbackThread;
 };
 
 } // namespace iplug

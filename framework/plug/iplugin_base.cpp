@@ -8,18 +8,17 @@ IPluginBase::IPluginBase(int paramCount, int presetCount)
     : igraphics::IGEditorDelegate(paramCount), presets(static_cast<std::size_t>(presetCount > 0 ? presetCount : 0)) {}
 
 void IPluginBase::ResetAllParams() {
-  for (int i = 0; i < ParamCount(); ++i) {
-    OnParamChange(i, ParamSource::kReset, -1);
+  ParamChanges().RecordAll(ParamSource::kReset);
+  for (int i = 0; i < ParamCount(); ++i)
     OnParamChangeUI(i, ParamSource::kReset);
-  }
 }
 
-bool IPluginBase::SetParameterValueFromHost(int paramIdx, double normalized) {
+bool IPluginBase::SetParameterValueFromHost(int paramIdx, double normalized) noexcept {
   IParam* param = ParamAt(paramIdx);
   if (!param || std::isnan(normalized))
     return false;
   param->SetNormalized(normalized);
-  OnParamChange(paramIdx, ParamSource::kHost, -1);
+  ParamChanges().Record(paramIdx, ParamSource::kHost);
   NotifyUIOfParamChange(paramIdx, ParamSource::kHost);
   return true;
 }
@@ -70,6 +69,7 @@ bool IPluginBase::RestorePreset(int index) {
   const PresetSlot* slot = PresetAt(index);
   if (!slot || !slot->initialised)
     return false;
+  const ParamChangeGroup restore(ParamChanges());
   if (UnserializeState(slot->chunk, 0) <= 0)
     return false;
   NotifyUIOfAllParamChanges(ParamSource::kPresetRecall);

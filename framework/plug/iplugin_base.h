@@ -25,15 +25,14 @@ public:
   const IParam* ParamAt(int index) const noexcept { return GetParam(index); }
   int ParamCount() const noexcept { return NParams(); }
 
-  // host thread: tells the plug-in every parameter's current value, in index order:
-  // OnParamChange(i, kReset, -1) then OnParamChangeUI(i, kReset). Values are not changed.
+  // host thread: tells the plug-in every parameter's current value: records a change (kReset) of each for the
+  // audio thread, then OnParamChangeUI(i, kReset) in index order. Values are not changed.
   void ResetAllParams();
 
-  // The host changed a parameter: stores the value, OnParamChange(paramIdx, kHost, -1), and lets the open
-  // editor show it at its next frame. Thread of the host's call: the audio thread for changes that come
-  // with a block (allocates nothing itself), else the host's calling thread. False (nothing done) for a
-  // bad index or a NaN value.
-  bool SetParameterValueFromHost(int paramIdx, double normalized);
+  // any thread, the audio thread included (allocates, locks and waits for nothing): the host changed a
+  // parameter. Stores the value, records the change (kHost) for the audio thread and lets the open editor show
+  // it at its next frame. False (nothing done) for a bad index or a NaN value.
+  bool SetParameterValueFromHost(int paramIdx, double normalized) noexcept;
 
   // host thread: the plug-in's state (without anything a binding adds around it). Appends to chunk.
   // The default writes every parameter value as a double.

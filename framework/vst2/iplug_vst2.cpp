@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
-#include "framework/plug/audio_callback_scope.h"
 #include "framework/plug/clean_samples.h"
 #include "framework/plug/flush_denormals_scope.h"
+#include "framework/plug/param_change_route.h"
 #include "framework/text/fixed_text.h"
 #include "framework/vst2/vst2_editor.h"
 #include "framework/vst2/vst2_effect_entries.h"
@@ -38,8 +37,7 @@ bool AllChannelsPresent(Sample* const* channels, int count) noexcept {
 
 IPlugVST2::IPlugVST2(const PluginConfig& config, vst2::HostCallback callback)
     : IPlugAPIBase(config), IPlugProcessor(config), hostCallback(callback), hostSampleRate(SampleRate()),
-      hostBlockSize(BlockSize()),
-      hostChangePending(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(std::max(ParamCount(), 0)))) {
+      hostBlockSize(BlockSize()) {
   effect.magic = vst2::kEffectMagic;
   effect.object = this;
   effect.uniqueID = config.uniqueId;
@@ -132,58 +130,13 @@ void IPlugVST2::ApplySetup() {
                             0.0);
     conversionFrames = hostBlockSize;
   }
-  ResetExcludingHostChanges();
+  OnReset();
 }
 
-// Hosts may send parameter changes from another thread (their GUI thread) while their main thread sets
-// up: a reset replaces what OnParamChange reaches. A change that meets a reset is stored but told to the
-// plug-in only after it. The audio thread may send changes too, so the change side never locks or waits.
-void IPlugVST2::ResetExcludingHostChanges() {
-  resetting.store(true, std::memory_order_seq_cst);
-  while (hostChangesInFlight.load(std::memory_order_seq_cst) != 0)
-    std::this_thread::yield();
-  try {
-    OnReset();
-  } catch (...) {
-    resetting.store(false, std::memory_order_seq_cst);
-    throw;
-  }
-  resetting.store(false, std::memory_order_seq_cst);
-  if (changesMissedByReset.exchange(false, std::memory_order_acq_rel)) {
-    for (int i = 0; i < ParamCount(); ++i)
-      OnParamChange(i, ParamSource::kHost, -1);
-  }
-}
-
-void IPlugVST2::SetParameterFromHost(int index, double normalized) {
+void IPlugVST2::SetParameterFromHost(int index, double normalized) noexcept {
   const FlushDenormalsScope flushDenormals;
-  IParam* param = ParamAt(index);
-  if (param == nullptr || std::isnan(normalized))
-    return;
-  if (MainsOn()) {
-    // Processing may run: the audio thread applies the change at its next block (ApplyHostChanges). Telling
-    // the plug-in here could allocate on a host's audio thread, and changes from two threads would reach the
-    // DSP in no defined order.
-    param->SetNormalized(std::clamp(normalized, 0.0, 1.0));
-    NotifyUIOfParamChange(index, ParamSource::kHost);
-    hostChangePending[static_cast<std::size_t>(index)].store(true, std::memory_order_release);
-    anyHostChangePending.store(true, std::memory_order_release);
-    return;
-  }
-  hostChangesInFlight.fetch_add(1, std::memory_order_seq_cst);
-  if (resetting.load(std::memory_order_seq_cst)) {
-    param->SetNormalized(std::clamp(normalized, 0.0, 1.0));
-    NotifyUIOfParamChange(index, ParamSource::kHost);
-    changesMissedByReset.store(true, std::memory_order_release);
-  } else {
-    try {
-      SetParameterValueFromHost(index, std::clamp(normalized, 0.0, 1.0));
-    } catch (...) {
-      hostChangesInFlight.fetch_sub(1, std::memory_order_seq_cst);
-      throw;
-    }
-  }
-  hostChangesInFlight.fetch_sub(1, std::memory_order_seq_cst);
+  if (!std::isnan(normalized))
+    SetParameterValueFromHost(index, std::clamp(normalized, 0.0, 1.0));
 }
 
 float IPlugVST2::GetParameterForHost(int index) const noexcept {
@@ -237,27 +190,16 @@ bool IPlugVST2::SetChunk(const void* data, std::intptr_t size) {
     chunk.PutBytes(data, static_cast<int>(size));
     std::int32_t marker = 0;
     const bool hasHeader = size >= kChunkHeaderSize && chunk.Get(marker, 0) > 0 && marker == kChunkMarker;
+    const ParamChangeGroup restore(ParamChanges());
     return UnserializeState(chunk, hasHeader ? kChunkHeaderSize : 0) > 0;
   } catch (...) {
     return false;
   }
 }
 
-// audio thread, inside the audio callback: each parameter the host changed since the last block, told to
-// the plug-in once, at the value it holds now (the value getParameter reports).
-void IPlugVST2::ApplyHostChanges() noexcept {
-  if (!anyHostChangePending.exchange(false, std::memory_order_acq_rel))
-    return;
-  for (int i = 0; i < ParamCount(); ++i) {
-    if (hostChangePending[static_cast<std::size_t>(i)].exchange(false, std::memory_order_acq_rel))
-      OnParamChange(i, ParamSource::kHost, -1);
-  }
-}
-
 void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback(AudioCallback());
-  ApplyHostChanges();
+  DeliverParamChanges();
   const int nInputs = InputChannelCount();
   const int nOutputs = OutputChannelCount();
   if (nFrames <= 0)
@@ -285,8 +227,7 @@ void IPlugVST2::ProcessFloat(float** inputs, float** outputs, int nFrames) noexc
 
 void IPlugVST2::ProcessDouble(double** inputs, double** outputs, int nFrames) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback(AudioCallback());
-  ApplyHostChanges();
+  DeliverParamChanges();
   if (nFrames <= 0)
     return;
   ProcessHostBlock(inputs, InputChannelCount(), outputs, OutputChannelCount(), nFrames, false);

@@ -61,13 +61,10 @@ public:
   void SetMainsOn(bool on);
   bool MainsOn() const noexcept { return mainsOn.load(std::memory_order_relaxed); }
 
-  // any thread, the audio thread included: setParameter. Stores the normalised value (clamped to 0..1; NaN
-  // ignored) and lets an open editor show it. A bad index is ignored. While mains are on, OnParamChange with
-  // kHost follows on the audio thread at the start of the next process call, once, at the value the
-  // parameter then holds: nothing allocates on a host's audio thread, and the value the DSP applies is the
-  // one getParameter reports, whichever threads set it. While mains are off, OnParamChange runs at once on
-  // this thread; a change that meets a reset on another thread reaches it after the reset.
-  void SetParameterFromHost(int index, double normalized);
+  // any thread, the audio thread included: setParameter. SetParameterValueFromHost with the normalised value
+  // clamped to 0..1; a NaN or a bad index is ignored. The plug-in hears of it at the start of the next process
+  // call, at the value getParameter then reports.
+  void SetParameterFromHost(int index, double normalized) noexcept;
   // any thread: getParameter. 0 for a bad index.
   float GetParameterForHost(int index) const noexcept;
 
@@ -88,8 +85,8 @@ public:
   // throwing.
   bool SetChunk(const void* data, std::intptr_t size);
 
-  // audio thread: processReplacing / processDoubleReplacing for the record's 2-in/2-out layout. First the
-  // host's waiting parameter changes (SetParameterFromHost). A null channel array or channel pointer, or no
+  // audio thread: processReplacing / processDoubleReplacing for the record's 2-in/2-out layout. First every
+  // parameter change recorded since the last call (DeliverParamChanges). A null channel array or channel pointer, or no
   // set-up yet: silence on every output that has a pointer. Blocks longer than BlockSize() are processed in
   // pieces. Allocates nothing.
   void ProcessFloat(float** inputs, float** outputs, int nFrames) noexcept;
@@ -111,8 +108,6 @@ protected:
 
 private:
   void ApplySetup();
-  void ResetExcludingHostChanges();
-  void ApplyHostChanges() noexcept;
   double* ConversionChannel(int channel) noexcept;
 
   vst2::AEffect effect{};
@@ -127,13 +122,6 @@ private:
   std::vector<double> conversionBuffer;
   int conversionFrames = 0;
   ByteChunk chunkForHost;
-  // Host parameter changes against resets (ResetExcludingHostChanges).
-  std::atomic<bool> resetting{false};
-  std::atomic<int> hostChangesInFlight{0};
-  std::atomic<bool> changesMissedByReset{false};
-  // Host parameter changes made while mains are on, waiting for the audio thread: one flag per parameter.
-  std::unique_ptr<std::atomic<bool>[]> hostChangePending;
-  std::atomic<bool> anyHostChangePending{false};
   std::unique_ptr<Vst2Editor> editor;
 };
 

@@ -1,7 +1,7 @@
 #include "framework/vst3/iplug_vst3.h"
 
-#include "framework/plug/audio_callback_scope.h"
 #include "framework/plug/flush_denormals_scope.h"
+#include "framework/plug/param_change_route.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,8 +79,8 @@ void IPlugVST3::ApplyParamChanges(std::span<const ParamChange> changes) noexcept
 void IPlugVST3::Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                         std::span<const ParamChange> changes) noexcept {
   const FlushDenormalsScope flushDenormals;
-  const AudioCallbackScope audioCallback(AudioCallback());
   ApplyParamChanges(changes);
+  DeliverParamChanges();
   ProcessHostBlock(inputs, nInputs, outputs, nOutputs, nFrames, HostBypassed());
 }
 
@@ -103,6 +103,7 @@ int IPlugVST3::MaxStateBytes() const noexcept {
 
 bool IPlugVST3::SetState(const ByteChunk& state) {
   try {
+    const ParamChangeGroup restore(ParamChanges());
     const int flagPos = UnserializeState(state, 0);
     if (flagPos < 0)
       return false;

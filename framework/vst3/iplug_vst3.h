@@ -56,8 +56,8 @@ public:
   bool SetProcessing(bool processing);
   bool IsProcessing() const noexcept { return processing.load(std::memory_order_relaxed); }
 
-  // audio thread: IAudioProcessor::process. Applies the block's parameter changes (each stored, then
-  // OnParamChange with kHost, and shown by the editor at its next frame), then the audio through
+  // audio thread: IAudioProcessor::process. Stores the block's parameter changes (SetParameterValueFromHost),
+  // delivers every change recorded since the last call (DeliverParamChanges), then the audio through
   // ProcessHostBlock with the host bypass. Allocates nothing.
   void Process(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames,
                std::span<const ParamChange> changes) noexcept;

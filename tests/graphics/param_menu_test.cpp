@@ -134,7 +134,7 @@ TEST_F(ParamMenuTest, ResetSetsTheDefaultAsOneEditFromTheEditor) {
     Pick(menu, 10.f, 10.f, IGraphics::kParamMenuReset);
     EXPECT_DOUBLE_EQ(c->GetValue(), 0.5); // 0 dB of -20..20
     EXPECT_DOUBLE_EQ(delegate.GetParam(0)->Value(), 0.0);
-    EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.500000", "change 0 source 3",
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.500000",
                                                          "changeUI 0 source 3", "host end 0"}));
     EXPECT_FALSE(SawMouse(*c));
   }
@@ -156,7 +156,7 @@ TEST_F(ParamMenuTest, TypeOpensTheControlsTextEntryAndTheTypedValueIsOneEdit) {
     EXPECT_TRUE(delegate.events.empty());
     platform.Type("10");
     EXPECT_DOUBLE_EQ(c->GetValue(), 0.75);
-    EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.750000", "change 0 source 3",
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.750000",
                                                          "changeUI 0 source 3", "host end 0"}));
     EXPECT_FALSE(SawMouse(*c));
   }

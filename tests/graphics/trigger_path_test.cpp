@@ -36,8 +36,11 @@ TEST_F(TriggerPathTest, SetDirtyWithTriggerClampsTellsHostAndPluginThenRunsTheAc
   c->SetDirty(true);
   EXPECT_EQ(c->GetValue(), 1.0);
   EXPECT_DOUBLE_EQ(delegate.GetParam(1)->Value(), 20.0);
-  EXPECT_EQ(events, (std::vector<std::string>{"host begin 1", "host perform 1 1.000000", "change 1 source 3",
-                                              "changeUI 1 source 3", "host end 1", "action 1.000000"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"host begin 1", "host perform 1 1.000000", "changeUI 1 source 3",
+                                              "host end 1", "action 1.000000"}));
+  events.clear();
+  delegate.DeliverParamChanges(); // the plug-in's DSP hears of it at the next block
+  EXPECT_EQ(events, (std::vector<std::string>{"change 1 source 3"}));
   events.clear();
   c->SetDirty(false);
   EXPECT_TRUE(events.empty());
@@ -74,9 +77,14 @@ TEST_F(TriggerPathTest, AMouseGestureWrapsEveryEditInOneBeginAndEnd) {
   g.OnMouseMove(10.f, 30.f, left);
   g.OnMouseMove(10.f, 20.f, left);
   g.OnMouseUp(10.f, 20.f, left);
-  EXPECT_EQ(delegate.events, (std::vector<std::string>{"host begin 0", "host perform 0 0.600000", "change 0 source 3",
-                                                       "changeUI 0 source 3", "host perform 0 0.700000",
-                                                       "change 0 source 3", "changeUI 0 source 3", "host end 0"}));
+  EXPECT_EQ(delegate.events,
+            (std::vector<std::string>{"host begin 0", "host perform 0 0.600000", "changeUI 0 source 3",
+                                      "host perform 0 0.700000", "changeUI 0 source 3", "host end 0"}));
+  // Both edits came before the next block: the DSP gets the last value, once.
+  delegate.events.clear();
+  delegate.DeliverParamChanges();
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"change 0 source 3"}));
+  EXPECT_DOUBLE_EQ(delegate.DeliveredParamValue(0), delegate.GetParam(0)->Value());
   EXPECT_EQ(knob->calls.back(), "up");
 }
 
@@ -127,7 +135,7 @@ TEST_F(TriggerPathTest, TextEntryOnABoundControlSetsTheConvertedValueOnlyWhenItC
   platform.Type("10 dB");
   EXPECT_EQ(g.GetControlInTextEntry(), nullptr);
   EXPECT_DOUBLE_EQ(c->GetValue(), 0.75);
-  EXPECT_EQ(delegate.events.size(), 5u);
+  EXPECT_EQ(delegate.events.size(), 4u); // begin, perform, changeUI, end
   delegate.events.clear();
 
   for (const char* unchangedOrInvalid : {"10", "loud"}) {

@@ -101,12 +101,17 @@ TEST(EditorDelegate, AValueFromTheEditorReachesHostThenPlugin) {
   delegate.SendParameterValueFromUI(1, 0.25);
   delegate.EndInformHostOfParamChangeFromUI(1);
   EXPECT_EQ(delegate.GetParam(1)->Value(), 2.5);
-  EXPECT_THAT(delegate.log, ElementsAre("begin 1", "perform 1 0.250000", "change 1 3 -1", "changeUI 1 3", "end 1"));
+  EXPECT_THAT(delegate.log, ElementsAre("begin 1", "perform 1 0.250000", "changeUI 1 3", "end 1"));
+  delegate.log.clear();
+  delegate.DeliverParamChanges(); // the audio thread, at the start of the next block
+  EXPECT_THAT(delegate.log, ElementsAre("change 1 3 -1"));
+  EXPECT_EQ(delegate.DeliveredParamValue(1), 2.5);
   delegate.log.clear();
   delegate.BeginInformHostOfParamChangeFromUI(7);
   delegate.SendParameterValueFromUI(-1, 0.5);
   delegate.SendParameterValueFromUI(0, std::nan(""));
   delegate.EndInformHostOfParamChangeFromUI(2);
+  delegate.DeliverParamChanges();
   EXPECT_TRUE(delegate.log.empty());
   EXPECT_EQ(delegate.GetParam(0)->Value(), 0.0);
 }

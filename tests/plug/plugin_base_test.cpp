@@ -15,6 +15,7 @@ using iplug::ByteChunk;
 using iplug::ParamSource;
 using iplug::PluginConfig;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 PluginConfig TwoParamConfig(const char* channelIO = "2-2") {
   PluginConfig config;
@@ -71,7 +72,10 @@ TEST(PluginBase, ResetAllParamsTellsThePluginEveryValueInOrder) {
   TestPlugin plugin;
   plugin.ParamAt(0)->Set(3.0);
   plugin.ResetAllParams();
-  EXPECT_THAT(plugin.log, ElementsAre("change 0 0 -1", "changeUI 0 0", "change 1 0 -1", "changeUI 1 0"));
+  EXPECT_THAT(plugin.log, ElementsAre("changeUI 0 0", "changeUI 1 0"));
+  plugin.log.clear();
+  plugin.DeliverParamChanges(); // the audio thread, at the start of the next block
+  EXPECT_THAT(plugin.log, ElementsAre("change 0 0 -1", "change 1 0 -1"));
   EXPECT_EQ(plugin.ParamAt(0)->Value(), 3.0);
 }
 
@@ -81,7 +85,10 @@ TEST(PluginBase, AHostChangeIsStoredThenToldToThePlugin) {
   EXPECT_DOUBLE_EQ(plugin.ParamAt(1)->Value(), 20.0);
   EXPECT_FALSE(plugin.SetParameterValueFromHost(2, 0.5));
   EXPECT_FALSE(plugin.SetParameterValueFromHost(0, std::nan("")));
+  EXPECT_THAT(plugin.log, IsEmpty());
+  plugin.DeliverParamChanges();
   EXPECT_THAT(plugin.log, ElementsAre("change 1 1 -1"));
+  EXPECT_EQ(plugin.DeliveredParamValue(1), 20.0);
 }
 
 TEST(PluginBase, DefaultStateRoundTripsTheParameterValues) {

@@ -33,8 +33,8 @@ TEST(OrvaneVst3Binding, OnlyStereoInAndOutIsProcessed) {
 }
 
 // Hosts flush parameter changes with calls of no frames and no buffers, for instance while the transport stands
-// still. Each flush is a block start: what the editor queued for the units meanwhile is drained there, so more
-// edits than a unit's queue holds lose none, and the last one is in force when audio comes.
+// still. Each flush is a block start: the editor's edits since reach the units there, more of them than a unit's
+// queue holds lose none, and the last one is in force when audio comes.
 TEST(OrvaneVst3Binding, FlushesDrainTheUnitsQueues) {
   OrvaneTestHost host(kRate, kBlock);
   Orvane& plugin = host.Plugin();

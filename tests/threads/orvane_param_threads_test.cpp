@@ -55,7 +55,7 @@ TEST(OrvaneThreads, ParameterChangesFromThreeThreadsWhileProcessing) {
         const int k = (firstParam + round) % kNumParams;
         iplug::IParam* param = plugin.ParamAt(k);
         param->Set(param->GetMin() + (round % 7) / 6.0 * param->GetRange());
-        plugin.OnParamChange(k, source, -1);
+        plugin.ParamChanges().Record(k, source);
         extra(round);
       }
     });

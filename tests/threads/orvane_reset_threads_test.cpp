@@ -22,9 +22,7 @@ TEST(OrvaneThreads, EditorChangesDuringResets) {
   std::thread editor([&] {
     for (int round = 0; round < 20 || !hostDone.load(); ++round) {
       const int k = round % kNumParams;
-      iplug::IParam* param = plugin.ParamAt(k);
-      param->Set(param->GetMin() + (round % 5) / 4.0 * param->GetRange());
-      plugin.OnParamChange(k, iplug::ParamSource::kUI, -1);
+      plugin.SendParameterValueFromUI(k, (round % 5) / 4.0);
       const auto mode = static_cast<GainMode>(round % 2);
       plugin.Settings().gain_mode.exchange(mode);
       plugin.UpdateOutputGain(mode);

@@ -25,10 +25,9 @@ public:
   void OnReset() override {
     units = std::make_unique<std::atomic<double>[]>(static_cast<std::size_t>(BlockSize()) + 2);
   }
-  // Any thread: host changes may come from two threads at once.
   void OnParamChange(int idx, iplug::ParamSource, int) override {
     if (units && idx >= 0 && idx < 2)
-      units[static_cast<std::size_t>(idx)].store(ParamAt(idx)->Value());
+      units[static_cast<std::size_t>(idx)].store(DeliveredParamValue(idx));
   }
   void OnParamChangeUI(int, iplug::ParamSource) override {}
   void ProcessBlock(double**, double**, int) noexcept override {}
@@ -39,8 +38,8 @@ private:
 };
 
 // A host's GUI thread automates while its main thread changes the block size again and again: no change may
-// reach a unit while a reset replaces it (ThreadSanitizer and AddressSanitizer watch), and the final units
-// hold values the parameters took.
+// reach a unit while a reset replaces it (ThreadSanitizer and AddressSanitizer watch), none is lost to a
+// reset, and the units end on the values the parameters hold.
 TEST(Vst2Threads, AutomationDuringSetUpChanges) {
   auto* plugin = new RebuildingPlugin();
   vst2::AEffect* effect = plugin->Effect();
@@ -60,17 +59,18 @@ TEST(Vst2Threads, AutomationDuringSetUpChanges) {
   for (int i = 0; i < 300; ++i)
     dispatch(vst2::effSetBlockSize, 64 + i % 7);
   automation.join();
-  EXPECT_GE(plugin->Unit(0), 0.0);
-  EXPECT_LE(plugin->Unit(0), 2.0);
-  EXPECT_GE(plugin->Unit(1), -10.0);
-  EXPECT_LE(plugin->Unit(1), 10.0);
+  float* none[2] = {nullptr, nullptr};
+  effect->processReplacing(effect, none, none, 0);
+  EXPECT_EQ(plugin->Unit(0), plugin->ParamAt(0)->Value());
+  EXPECT_EQ(plugin->Unit(1), plugin->ParamAt(1)->Value());
+  EXPECT_DOUBLE_EQ(plugin->Unit(0), 0.0); // the last values automated
+  EXPECT_NEAR(plugin->Unit(1), 10.0, 0.05);
   dispatch(vst2::effClose, 0);
 }
 
-// Two threads automate parameters through setParameter (each change reaches the plug-in on its own thread)
-// and a third reads them back and reports latency, while a fourth processes 32-bit blocks. Under
-// ThreadSanitizer this must be free of data races; in any build every output sample must be finite and
-// every parameter inside its range.
+// Two threads automate parameters through setParameter and a third reads them back and reports latency, while a fourth
+// processes 32-bit blocks. Under ThreadSanitizer this must be free of data races; in any build every output sample must
+// be finite and every parameter inside its range.
 TEST(Vst2Threads, AutomationFromOtherThreadsWhileProcessing) {
   EffectHandle handle(1, false);
   handle.Prepare(48000.0f, 128);

@@ -135,16 +135,24 @@ TEST(Vst2Dispatcher, CanDoAnswers) {
   EXPECT_EQ(handle.Dispatch(vst2::effCanDo), 0);
 }
 
+// The plug-in hears of a change at the start of the next process call; a call without frames is enough.
+void DeliverChanges(EffectHandle& handle) {
+  float* none[2] = {nullptr, nullptr};
+  handle.effect->processReplacing(handle.effect, none, none, 0);
+}
+
 TEST(Vst2Dispatcher, OpenTellsThePlugInEveryParameterOnce) {
   EffectHandle handle;
   handle.Dispatch(vst2::effOpen);
   handle.Dispatch(vst2::effOpen);
+  DeliverChanges(handle);
+  DeliverChanges(handle);
   ASSERT_EQ(handle.plugin->EventCount(), 4);
   for (int i = 0; i < 2; ++i) {
-    const auto& change = handle.plugin->EventAt(2 * i);
-    const auto& changeUI = handle.plugin->EventAt(2 * i + 1);
-    EXPECT_EQ(change.kind, Kind::kChange);
+    const auto& changeUI = handle.plugin->EventAt(i);
+    const auto& change = handle.plugin->EventAt(2 + i);
     EXPECT_EQ(changeUI.kind, Kind::kChangeUI);
+    EXPECT_EQ(change.kind, Kind::kChange);
     EXPECT_EQ(change.value, i);
     EXPECT_EQ(changeUI.value, i);
     EXPECT_EQ(change.source, 0);
@@ -152,20 +160,20 @@ TEST(Vst2Dispatcher, OpenTellsThePlugInEveryParameterOnce) {
   }
 }
 
-TEST(Vst2Dispatcher, SetParameterWhileMainsAreOffStoresNormalisedAndTellsThePlugInAtOnce) {
+TEST(Vst2Dispatcher, SetParameterWhileMainsAreOffStoresNormalisedAndReachesThePlugInAtTheNextCall) {
   EffectHandle handle;
   handle.effect->setParameter(handle.effect, 0, 0.25f);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 0.5);
   EXPECT_FLOAT_EQ(handle.effect->getParameter(handle.effect, 0), 0.25f);
-  ASSERT_EQ(handle.plugin->EventCount(), 1);
-  EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kChange);
-  EXPECT_EQ(handle.plugin->EventAt(0).source, 1);
-
-  // Another thread's change is applied on that thread before the call returns.
+  EXPECT_EQ(handle.plugin->EventCount(), 0);
+  // Another thread's change is stored before the call returns.
   std::thread other([&] { handle.effect->setParameter(handle.effect, 0, 1.0f); });
   other.join();
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 2.0);
-  EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 2);
+  DeliverChanges(handle);
+  ASSERT_EQ(handle.plugin->EventCount(), 1);
+  EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kChange);
+  EXPECT_EQ(handle.plugin->EventAt(0).source, 1);
 }
 
 // While processing may run, the plug-in hears of host changes on the audio thread at the next block, once
@@ -202,6 +210,7 @@ TEST(Vst2Dispatcher, BadParameterInputIsIgnored) {
   handle.effect->setParameter(handle.effect, -1, 0.5f);
   handle.effect->setParameter(handle.effect, 2, 0.5f);
   handle.effect->setParameter(handle.effect, 0, nan);
+  DeliverChanges(handle);
   EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 0);
   handle.effect->setParameter(handle.effect, 0, 7.0f);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 2.0);
@@ -220,6 +229,7 @@ TEST(Vst2Dispatcher, TypedValuesSetTheParameter) {
   char typed[] = " 1.5 x";
   EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, typed), 1);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
+  DeliverChanges(handle);
   EXPECT_EQ(handle.plugin->CountOf(Kind::kChange), 1);
   char garbage[] = "loud";
   EXPECT_EQ(handle.Dispatch(vst2::effString2Parameter, 0, 0, garbage), 0);
@@ -302,12 +312,13 @@ TEST(Vst2Dispatcher, AChangeThatMeetsAResetReachesThePlugInAfterIt) {
   handle.plugin->changeDuringReset = true;
   handle.Dispatch(vst2::effSetBlockSize, 0, 128);
   EXPECT_DOUBLE_EQ(handle.plugin->ParamAt(0)->Value(), 1.5);
-  ASSERT_EQ(handle.plugin->EventCount(), 3);
+  ASSERT_EQ(handle.plugin->EventCount(), 1);
   EXPECT_EQ(handle.plugin->EventAt(0).kind, Kind::kReset);
+  DeliverChanges(handle);
+  ASSERT_EQ(handle.plugin->EventCount(), 2);
   EXPECT_EQ(handle.plugin->EventAt(1).kind, Kind::kChange);
   EXPECT_EQ(handle.plugin->EventAt(1).value, 0);
-  EXPECT_EQ(handle.plugin->EventAt(2).kind, Kind::kChange);
-  EXPECT_EQ(handle.plugin->EventAt(2).value, 1);
+  EXPECT_EQ(handle.plugin->EventAt(1).source, 1);
 }
 
 TEST(Vst2Dispatcher, NothingThrownReachesTheHost) {

@@ -68,6 +68,7 @@ TEST(Vst2Process, BlocksRunWithFlushToZeroAndTheCallerKeepsItsControlWord) {
   handle.Prepare(48000.0f, 64);
   StereoBuffers<float> floats(32);
   StereoBuffers<double> doubles(32);
+  handle.effect->processReplacing(handle.effect, floats.Channels(), floats.Channels(), 32); // the set-up's changes
   for (const bool doublePrecision : {false, true}) {
     SCOPED_TRACE(doublePrecision ? "processDoubleReplacing" : "processReplacing");
     handle.plugin->ClearEvents();

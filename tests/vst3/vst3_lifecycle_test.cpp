@@ -16,10 +16,15 @@ using Kind = TestVst3Plugin::Kind;
 TEST(Vst3Lifecycle, InitializeTellsThePluginEveryParameterWithResetSource) {
   TestVst3Plugin plugin;
   ASSERT_TRUE(plugin.Initialize());
-  ASSERT_EQ(plugin.EventCount(), 4);
-  const TestVst3Plugin::Event expected[] = {
-      {Kind::kChange, 0, 0}, {Kind::kChangeUI, 0, 0}, {Kind::kChange, 1, 0}, {Kind::kChangeUI, 1, 0}};
-  for (int i = 0; i < 4; ++i) {
+  // The audio side hears of them at the start of the next process call (here one without frames).
+  plugin.Process(nullptr, 0, nullptr, 0, 0, {});
+  ASSERT_EQ(plugin.EventCount(), 5);
+  const TestVst3Plugin::Event expected[] = {{Kind::kChangeUI, 0, 0},
+                                            {Kind::kChangeUI, 1, 0},
+                                            {Kind::kChange, 0, 0},
+                                            {Kind::kChange, 1, 0},
+                                            {Kind::kBlock, 0, 2}};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(plugin.EventAt(i).kind, expected[i].kind) << i;
     EXPECT_EQ(plugin.EventAt(i).value, expected[i].value) << i;
     EXPECT_EQ(plugin.EventAt(i).source, expected[i].source) << i;
@@ -139,8 +144,14 @@ TEST(Vst3Lifecycle, EditsFromTheEditorReachTheHostHooks) {
   plugin.EndInformHostOfParamChangeFromUI(1);
   EXPECT_EQ(told, (std::vector<std::string>{"begin 1", "perform 1 0.750000", "end 1"}));
   EXPECT_DOUBLE_EQ(plugin.ParamAt(1)->Value(), 5.0);
-  ASSERT_EQ(plugin.EventCount(), 2);
+  ASSERT_EQ(plugin.EventCount(), 1);
+  EXPECT_EQ(plugin.EventAt(0).kind, Kind::kChangeUI);
   EXPECT_EQ(plugin.EventAt(0).source, static_cast<int>(iplug::ParamSource::kUI));
+  plugin.Process(nullptr, 0, nullptr, 0, 0, {}); // the audio side hears of it at the next call
+  ASSERT_GE(plugin.EventCount(), 2);
+  EXPECT_EQ(plugin.EventAt(1).kind, Kind::kChange);
+  EXPECT_EQ(plugin.EventAt(1).value, 1);
+  EXPECT_EQ(plugin.EventAt(1).source, static_cast<int>(iplug::ParamSource::kUI));
 }
 
 } // namespace
