@@ -101,7 +101,7 @@ void Orvane::OnReset() {
   if (newBlockSize == blockSize && newSampleRate == sampleRate) {
     return;
   }
-  const std::scoped_lock lock(dspMutex);
+  std::unique_lock lock(dspMutex);
   blockSize = newBlockSize;
   sampleRate = newSampleRate;
   try {
@@ -123,6 +123,7 @@ void Orvane::OnReset() {
     blockSize = kNotBuilt;
     throw;
   }
+  lock.unlock(); // what follows reports to the host and the editor
   // After the rebuild, so that the worker does not compete with it for the address space's lock.
   for (StereoScopeFeed* feed : {&inputScopeFeed, &outputScopeFeed, &inputMeterFeed, &outputMeterFeed}) {
     feed->RequestResidency();
@@ -141,13 +142,18 @@ void Orvane::ApplySettings() {
   }
 }
 
+// The host may answer the latency report by calling straight back, or wait on a thread that is about to take
+// the lock: the report goes out after the lock is released.
 void Orvane::ApplyModeLatency(int modelIndex) {
-  const std::scoped_lock lock(dspMutex);
-  if (modelIndex < 0 || static_cast<std::size_t>(modelIndex) >= modelLatencies.size()) {
-    return; // no such model: keep the latency announced last
+  std::size_t latency = 0;
+  {
+    const std::scoped_lock lock(dspMutex);
+    if (modelIndex < 0 || static_cast<std::size_t>(modelIndex) >= modelLatencies.size()) {
+      return; // no such model: keep the latency announced last
+    }
+    latency = modelLatencies[static_cast<std::size_t>(modelIndex)];
+    bypassDelay->PushMessage(dsp::SetDelaySamples{latency});
   }
-  const std::size_t latency = modelLatencies[static_cast<std::size_t>(modelIndex)];
-  bypassDelay->PushMessage(dsp::SetDelaySamples{latency});
   ReportLatency(static_cast<int>(latency));
 }
 

@@ -63,7 +63,8 @@ public:
 
   // audio thread
   void ProcessBlock(double** inputs, double** outputs, int frames) noexcept override;
-  // host thread, processing stopped: rebuilds the DSP when the rate or the largest block changed.
+  // host thread, processing stopped: rebuilds the DSP when the rate or the largest block changed, then
+  // ApplySettings. Calls the host (the latency) holding no lock.
   void OnReset() override;
   // audio thread: turns the parameter's delivered value into the units' messages.
   void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
@@ -157,9 +158,9 @@ private:
   dsp::Gain<double> driveGain;
   bool lastBypassed = false;
   std::optional<dsp::Delay<double>> bypassDelay;
-  // Keeps the editor's model changes and latency reads (UI thread) out of a rebuild (host thread).
-  // Recursive: a reset applies the settings, which announce the latency. The audio thread never takes it.
-  std::recursive_mutex dspMutex;
+  // Keeps the editor's model changes and latency reads (UI thread) out of a rebuild (host thread). Never held
+  // across a call into the host or the editor; the audio thread never takes it.
+  std::mutex dspMutex;
 };
 
 } // namespace tes
