@@ -1,6 +1,6 @@
 #include "tests/controls/editor_displays.h"
 
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "resources/embedded_resources.h"
 
 #include <benchmark/benchmark.h>

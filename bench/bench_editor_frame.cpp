@@ -11,7 +11,7 @@
 #include "dsp/oversampling.h"
 #include "editor/attach_editor.h"
 #include "editor/editor_constants.h"
-#include "framework/graphics/clock.h"
+#include "framework/graphics/core/clock.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
 #include "plugin/orvane_vst3.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/theme_colors.h"
-#include "framework/graphics/text_style.h"
+#include "framework/graphics/core/text_style.h"
 
 namespace tes::control {
 

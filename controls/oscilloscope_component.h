@@ -2,8 +2,8 @@
 
 #include "controls/control_style.h"
 #include "controls/scope_view.h"
+#include "framework/graphics/core/rect.h"
 #include "framework/graphics/icontrol.h"
-#include "framework/graphics/rect.h"
 
 namespace tes::control {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/oscilloscope_component.h"
-#include "framework/graphics/color.h"
+#include "framework/graphics/core/color.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/scope_view.h"
-#include "framework/graphics/rect.h"
+#include "framework/graphics/core/rect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/oscilloscope_component.h"
-#include "framework/graphics/path_options.h"
-#include "framework/graphics/pattern.h"
+#include "framework/graphics/core/path_options.h"
+#include "framework/graphics/core/pattern.h"
 
 #include <cstddef>
 #include <numbers>

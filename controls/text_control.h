@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/control_base.h"
-#include "framework/graphics/graphics_types.h"
+#include "framework/graphics/core/graphics_types.h"
 
 namespace tes::control {
 

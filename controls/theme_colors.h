@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/graphics/color.h"
+#include "framework/graphics/core/color.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/custom_draw_control.h"
-#include "framework/graphics/svg_image.h"
+#include "framework/graphics/core/svg_image.h"
 
 namespace tes {
 

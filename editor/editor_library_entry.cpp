@@ -2,7 +2,7 @@
 // else stays hidden (editor_library.map).
 
 #include "editor/attach_editor.h"
-#include "framework/graphics/editor_window.h"
+#include "framework/graphics/x11/editor_window.h"
 #include "plugin/editor_library.h"
 #include "plugin/orvane.h"
 

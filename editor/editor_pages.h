@@ -8,8 +8,8 @@
 
 #include "controls/control_base.h"
 #include "controls/group_control.h"
+#include "framework/graphics/core/svg_image.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/svg_image.h"
 
 namespace tes {
 

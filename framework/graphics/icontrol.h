@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/graphics/graphics_types.h"
+#include "framework/graphics/core/graphics_types.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "framework/graphics/igraphics.h"
 
-#include "framework/graphics/image_target.h"
 #include "framework/graphics/ipanel_control.h"
+#include "framework/graphics/raster/image_target.h"
 
 #include <algorithm>
 #include <cmath>

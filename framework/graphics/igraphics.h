@@ -1,13 +1,13 @@
 #pragma once
 
-#include "framework/graphics/clock.h"
-#include "framework/graphics/draw_target.h"
-#include "framework/graphics/font_library.h"
-#include "framework/graphics/graphics_types.h"
+#include "framework/graphics/core/clock.h"
+#include "framework/graphics/core/draw_target.h"
+#include "framework/graphics/core/graphics_types.h"
+#include "framework/graphics/core/path.h"
+#include "framework/graphics/core/platform_services.h"
+#include "framework/graphics/core/resource_lookup.h"
 #include "framework/graphics/icontrol.h"
-#include "framework/graphics/path.h"
-#include "framework/graphics/platform_services.h"
-#include "framework/graphics/resource_lookup.h"
+#include "framework/graphics/raster/font_library.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "framework/graphics/igraphics.h"
 
-#include "framework/graphics/svg_document.h"
-#include "framework/graphics/text_layout.h"
-#include "framework/graphics/utf8.h"
+#include "framework/graphics/core/text_layout.h"
+#include "framework/graphics/core/valid_utf8.h"
+#include "framework/graphics/raster/svg_document.h"
 
 #include <algorithm>
 #include <cmath>

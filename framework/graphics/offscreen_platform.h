@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/graphics/platform_services.h"
+#include "framework/graphics/core/platform_services.h"
 
 #include <deque>
 #include <string>

@@ -6,10 +6,10 @@
 // plug-in and the host are told.
 
 #include "controls/control_style.h"
-#include "framework/graphics/clock.h"
+#include "framework/graphics/core/clock.h"
+#include "framework/graphics/core/recording_target.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/offscreen_platform.h"
-#include "framework/graphics/recording_target.h"
 #include "framework/plug/ig_editor_delegate.h"
 #include "plugin/parameters.h"
 

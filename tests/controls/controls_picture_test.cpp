@@ -11,7 +11,7 @@
 #include "controls/text_control.h"
 #include "controls/text_multi_switch_control.h"
 #include "controls/url_control.h"
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "resources/embedded_resources.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "editor_displays.h"
 #include "orvane_test_host.h"
 
-#include "framework/graphics/image_target.h"
 #include "framework/graphics/ipanel_control.h"
+#include "framework/graphics/raster/image_target.h"
 #include "resources/embedded_resources.h"
 
 #include <gtest/gtest.h>

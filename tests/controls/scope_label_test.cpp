@@ -1,7 +1,7 @@
 #include "controls/scope_label.h"
 
+#include "framework/graphics/core/recording_target.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/recording_target.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include "editor/editor_constants.h"
 #include "editor/editor_readouts.h"
 #include "editor_fixture.h"
-#include "framework/graphics/image_target.h"
 #include "framework/graphics/ipanel_control.h"
+#include "framework/graphics/raster/image_target.h"
 #include "shown_settings.h"
 
 namespace tes::test {

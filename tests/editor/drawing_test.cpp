@@ -12,7 +12,7 @@
 #include "controls/theme_colors.h"
 #include "editor/editor_constants.h"
 #include "editor_fixture.h"
-#include "framework/graphics/recording_target.h"
+#include "framework/graphics/core/recording_target.h"
 #include "png_comparison.h"
 
 namespace tes::test {

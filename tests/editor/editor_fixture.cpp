@@ -13,7 +13,7 @@
 #include "../controls/control_test_fixture.h"
 #include "editor/attach_editor.h"
 #include "framework/graphics/graphics_hooks.h"
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "plugin/zeroed_pages.h"
 
 namespace tes::test {

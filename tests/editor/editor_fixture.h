@@ -14,10 +14,10 @@
 
 #include "editor/control_tags.h"
 #include "editor/orvane_editor.h"
-#include "framework/graphics/clock.h"
-#include "framework/graphics/color.h"
+#include "framework/graphics/core/clock.h"
+#include "framework/graphics/core/color.h"
+#include "framework/graphics/core/mouse_modifiers.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/mouse_modifiers.h"
 #include "framework/graphics/offscreen_platform.h"
 #include "framework/plug/byte_chunk.h"
 #include "plugin/orvane_vst3.h"

@@ -1,10 +1,10 @@
 // The editor in its X11 window on a private server: what it shows, the input it takes, and how it ends.
 
-#include "framework/graphics/editor_window.h"
+#include "framework/graphics/x11/editor_window.h"
 
-#include "framework/graphics/drawn_menu.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/window_target.h"
+#include "framework/graphics/x11/drawn_menu.h"
+#include "framework/graphics/x11/window_target.h"
 #include "tests/editor/window_test_layout.h"
 #include "tests/editor/x11_test_host.h"
 

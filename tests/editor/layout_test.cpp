@@ -23,8 +23,8 @@
 #include "controls/url_control.h"
 #include "editor/editor_constants.h"
 #include "editor_fixture.h"
+#include "framework/graphics/core/recording_target.h"
 #include "framework/graphics/ipanel_control.h"
-#include "framework/graphics/recording_target.h"
 
 namespace tes::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "controls/url_control.h"
 #include "editor/control_tags.h"
 #include "editor/editor_constants.h"
-#include "framework/graphics/drawn_menu.h"
+#include "framework/graphics/x11/drawn_menu.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/window_picture.h"
 #include "tests/editor/x11_test_host.h"

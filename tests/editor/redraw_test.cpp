@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "framework/graphics/image_target.h"
-#include "framework/graphics/window_overlays.h"
+#include "framework/graphics/raster/image_target.h"
+#include "framework/graphics/x11/window_overlays.h"
 
 namespace tes::test {
 namespace {

@@ -1,10 +1,10 @@
 // Our own popup menu and text field in the window, and where the window's input goes, without a server:
 // the graphics context draws off-screen.
 
-#include "framework/graphics/window_overlays.h"
+#include "framework/graphics/x11/window_overlays.h"
 
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "framework/plug/iparam.h"
 #include "tests/editor/window_test_layout.h"
 

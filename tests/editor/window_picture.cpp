@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 
 namespace tes::test {
 

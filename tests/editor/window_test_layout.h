@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "framework/graphics/editor_window.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/ipanel_control.h"
+#include "framework/graphics/x11/editor_window.h"
 #include "tests/graphics/graphics_test_support.h"
 
 namespace tes::test {

@@ -1,6 +1,6 @@
 // X events as the server sends them, turned into the window's input, without a server.
 
-#include "framework/graphics/x11_event_translator.h"
+#include "framework/graphics/x11/x11_event_translator.h"
 
 // Before Xlib, whose macros (None, Bool, Status) would clash with names inside it.
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/editor/x11_test_host.h"
 
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/window_target.h"
+#include "framework/graphics/x11/window_target.h"
 #include "tools/host/x11_host_window.h"
 
 #include <X11/Xlib.h>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/graphics/core/recording_target.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/image_target.h"
-#include "framework/graphics/recording_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "framework/plug/ig_editor_delegate.h"
 
 #include <cstdint>

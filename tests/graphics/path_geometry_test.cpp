@@ -1,5 +1,5 @@
-#include "framework/graphics/image_target.h"
-#include "framework/graphics/path.h"
+#include "framework/graphics/core/path.h"
+#include "framework/graphics/raster/image_target.h"
 
 #include <gtest/gtest.h>
 

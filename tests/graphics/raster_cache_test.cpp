@@ -1,5 +1,5 @@
-#include "framework/graphics/cairo_painter.h"
-#include "framework/graphics/raster_cache.h"
+#include "framework/graphics/raster/cairo_painter.h"
+#include "framework/graphics/raster/raster_cache.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "graphics_test_support.h"
 
-#include "framework/graphics/utf8.h"
+#include "framework/graphics/core/valid_utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/graphics/thin_stroke.h"
+#include "framework/graphics/raster/thin_stroke.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

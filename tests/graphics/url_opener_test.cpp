@@ -1,4 +1,4 @@
-#include "framework/graphics/xdg_url_opener.h"
+#include "framework/graphics/x11/xdg_url_opener.h"
 
 #include <gtest/gtest.h>
 

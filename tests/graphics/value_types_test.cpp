@@ -1,4 +1,4 @@
-#include "framework/graphics/graphics_types.h"
+#include "framework/graphics/core/graphics_types.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/graphics/editor_window.h"
 #include "framework/graphics/igraphics.h"
+#include "framework/graphics/x11/editor_window.h"
 #include "framework/vst3/iplug_vst3.h"
 #include "tests/editor/window_test_plugin.h"
 #include "tests/editor/x11_test_host.h"

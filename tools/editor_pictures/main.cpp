@@ -19,10 +19,10 @@
 
 #include "editor/attach_editor.h"
 #include "editor/editor_constants.h"
-#include "framework/graphics/clock.h"
+#include "framework/graphics/core/clock.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
-#include "framework/graphics/image_target.h"
+#include "framework/graphics/raster/image_target.h"
 #include "plugin/orvane_vst3.h"
 
 namespace {

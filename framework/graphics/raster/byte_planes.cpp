@@ -1,0 +1,135 @@
+#include "framework/graphics/raster/byte_planes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace iplug::igraphics {
+
+namespace {
+
+std::uint8_t SubColumnCover(std::uint8_t bits) noexcept {
+  return static_cast<std::uint8_t>(std::min(255, std::popcount(bits) * 32));
+}
+
+#if defined(__SSE2__)
+// dst[j * dstStride + i] = src[i * srcStride + j] for a 16 x 16 block of bytes: four rounds of interleaving, of
+// bytes, pairs, quads and halves.
+void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride) noexcept {
+  __m128i a[16];
+  for (std::size_t i = 0; i < 16; ++i) {
+    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * srcStride));
+  }
+  __m128i bytes[16]; // [k]: rows 2k, 2k + 1 for j 0..7; [k + 8]: for j 8..15
+  for (std::size_t k = 0; k < 8; ++k) {
+    bytes[k] = _mm_unpacklo_epi8(a[2 * k], a[2 * k + 1]);
+    bytes[k + 8] = _mm_unpackhi_epi8(a[2 * k], a[2 * k + 1]);
+  }
+  __m128i pairs[16]; // [g * 4 + k]: rows 4k .. 4k + 3 for j 4g .. 4g + 3
+  for (std::size_t h = 0; h < 2; ++h) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      pairs[h * 8 + k] = _mm_unpacklo_epi16(bytes[h * 8 + 2 * k], bytes[h * 8 + 2 * k + 1]);
+      pairs[h * 8 + 4 + k] = _mm_unpackhi_epi16(bytes[h * 8 + 2 * k], bytes[h * 8 + 2 * k + 1]);
+    }
+  }
+  __m128i quads[16]; // [g * 4 + 2q + p]: rows 8p .. 8p + 7 for j 4g + 2q, 4g + 2q + 1
+  for (std::size_t g = 0; g < 4; ++g) {
+    for (std::size_t p = 0; p < 2; ++p) {
+      quads[g * 4 + p] = _mm_unpacklo_epi32(pairs[g * 4 + 2 * p], pairs[g * 4 + 2 * p + 1]);
+      quads[g * 4 + 2 + p] = _mm_unpackhi_epi32(pairs[g * 4 + 2 * p], pairs[g * 4 + 2 * p + 1]);
+    }
+  }
+  for (std::size_t g = 0; g < 4; ++g) {
+    for (std::size_t q = 0; q < 2; ++q) {
+      const std::size_t j = 4 * g + 2 * q;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j * dstStride),
+                       _mm_unpacklo_epi64(quads[g * 4 + 2 * q], quads[g * 4 + 2 * q + 1]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (j + 1) * dstStride),
+                       _mm_unpackhi_epi64(quads[g * 4 + 2 * q], quads[g * 4 + 2 * q + 1]));
+    }
+  }
+}
+#endif
+
+} // namespace
+
+void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float centreAtZero, float slope, float reach,
+               float peak) noexcept {
+  int m = from;
+#if defined(__SSE2__)
+  const __m128 pixel = _mm_set1_ps(pixelCentre);
+  const __m128 reachV = _mm_set1_ps(reach);
+  const __m128 peakV = _mm_set1_ps(peak);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 toByte = _mm_set1_ps(255.f);
+  const __m128 rounding = _mm_set1_ps(0.5f);
+  const __m128 signBit = _mm_set1_ps(-0.f);
+  const __m128 steps = _mm_setr_ps(0.f, 1.f, 2.f, 3.f);
+  const __m128 slopeV = _mm_set1_ps(slope);
+  const __m128 start = _mm_set1_ps(centreAtZero);
+  const auto fourBytes = [&](int at) {
+    const __m128 lines = _mm_add_ps(_mm_set1_ps(static_cast<float>(at)), steps);
+    const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(pixel, _mm_add_ps(start, _mm_mul_ps(lines, slopeV))));
+    const __m128 value = _mm_max_ps(_mm_min_ps(_mm_sub_ps(reachV, distance), peakV), zero);
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, toByte), rounding));
+  };
+  for (; m + 15 <= to; m += 16) {
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(fourBytes(m), fourBytes(m + 4)),
+                                           _mm_packs_epi32(fourBytes(m + 8), fourBytes(m + 12)));
+    auto* at = reinterpret_cast<__m128i*>(cover + m);
+    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), bytes));
+  }
+#endif
+  for (; m <= to; ++m) {
+    const float distance = std::abs(pixelCentre - (centreAtZero + static_cast<float>(m) * slope));
+    const float value = std::max(std::min(reach - distance, peak), 0.f);
+    // Rounded as the vector lanes above round (add a half, truncate), so every byte is the same either way.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    cover[m] = std::max(cover[m], static_cast<std::uint8_t>(value * 255.f + 0.5f));
+  }
+}
+
+void MergeSubColumns(std::uint8_t* cover, std::uint8_t* subBits, std::size_t count) noexcept {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i ones = _mm_set1_epi8(0x55);
+  const __m128i pairs = _mm_set1_epi8(0x33);
+  const __m128i nibbles = _mm_set1_epi8(0x0f);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    // Bits set per byte, 0..8, then times 32 (8 saturates to 255).
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subBits + i));
+    __m128i n = _mm_sub_epi8(v, _mm_and_si128(_mm_srli_epi16(v, 1), ones));
+    n = _mm_add_epi8(_mm_and_si128(n, pairs), _mm_and_si128(_mm_srli_epi16(n, 2), pairs));
+    n = _mm_and_si128(_mm_add_epi8(n, _mm_srli_epi16(n, 4)), nibbles);
+    const __m128i scaled =
+        _mm_packus_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(n, zero), 5), _mm_slli_epi16(_mm_unpackhi_epi8(n, zero), 5));
+    auto* at = reinterpret_cast<__m128i*>(cover + i);
+    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), scaled));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(subBits + i), zero);
+  }
+#endif
+  for (; i < count; ++i) {
+    cover[i] = std::max(cover[i], SubColumnCover(subBits[i]));
+    subBits[i] = 0;
+  }
+}
+
+void TransposeBlock16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst,
+                      std::size_t dstStride) noexcept {
+#if defined(__SSE2__)
+  Transpose16(src, srcStride, dst, dstStride);
+#else
+  for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t j = 0; j < 16; ++j) {
+      dst[j * dstStride + i] = src[i * srcStride + j];
+    }
+  }
+#endif
+}
+
+} // namespace iplug::igraphics
