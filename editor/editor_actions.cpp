@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/signal_meter.h"
 #include "controls/group_control.h"
-#include "controls/oscilloscope.h"
-#include "controls/signal_meter.h"
 #include "controls/text_multi_switch_control.h"
 #include "editor/control_tags.h"
 #include "editor/editor_constants.h"

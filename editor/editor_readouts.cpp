@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "controls/oscilloscope.h"
+#include "controls/displays/oscilloscope.h"
 #include "controls/text_control.h"
 #include "editor/control_tags.h"
 #include "editor/editor_controls.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "controls/oscilloscope.h"
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/signal_meter.h"
 #include "controls/popup_control.h"
-#include "controls/signal_meter.h"
 #include "dsp/oversampling.h"
 #include "editor/control_tags.h"
 #include "editor/editor_actions.h"

@@ -4,11 +4,11 @@
 // sides, the input scope beside the input meter, the gain-reduction and output scopes on the right; their
 // components, ranges and the theme. Shared by the display tests and the display benchmark.
 
-#include "controls/oscilloscope.h"
-#include "controls/oscilloscope_grid.h"
-#include "controls/scope_label.h"
-#include "controls/signal_drawer.h"
-#include "controls/signal_meter.h"
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/oscilloscope_grid.h"
+#include "controls/displays/scope_label.h"
+#include "controls/displays/signal_drawer.h"
+#include "controls/displays/signal_meter.h"
 #include "controls/theme_colors.h"
 #include "dsp/oversampling.h"
 #include "framework/graphics/igraphics.h"

@@ -1,5 +1,5 @@
-#include "controls/meter_ballistics.h"
-#include "controls/meter_readout.h"
+#include "controls/displays/meter_ballistics.h"
+#include "controls/displays/meter_readout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "controls/oscilloscope_grid.h"
-#include "controls/signal_drawer.h"
+#include "controls/displays/oscilloscope_grid.h"
+#include "controls/displays/signal_drawer.h"
 
 #include "control_test_fixture.h"
 #include "editor_displays.h"

@@ -1,4 +1,4 @@
-#include "controls/oscilloscope.h"
+#include "controls/displays/oscilloscope.h"
 
 #include "control_test_fixture.h"
 #include "editor_displays.h"

@@ -1,4 +1,4 @@
-#include "controls/scope_buffer.h"
+#include "controls/displays/scope_buffer.h"
 
 #include "allocation_counter.h"
 #include "dsp/oversampling.h"

@@ -1,4 +1,4 @@
-#include "controls/scope_grid_lines.h"
+#include "controls/displays/scope_grid_lines.h"
 
 #include <gtest/gtest.h>
 

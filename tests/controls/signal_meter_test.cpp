@@ -1,4 +1,4 @@
-#include "controls/signal_meter.h"
+#include "controls/displays/signal_meter.h"
 
 #include "control_test_fixture.h"
 #include "editor_displays.h"

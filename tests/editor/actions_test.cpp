@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "controls/control_base.h"
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/signal_meter.h"
 #include "controls/gain_mode_switch.h"
 #include "controls/group_control.h"
-#include "controls/oscilloscope.h"
-#include "controls/signal_meter.h"
 #include "controls/text_control.h"
 #include "editor/editor_constants.h"
 #include "editor/editor_readouts.h"

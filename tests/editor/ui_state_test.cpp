@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/control_base.h"
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/signal_meter.h"
 #include "controls/gain_mode_switch.h"
-#include "controls/oscilloscope.h"
 #include "controls/popup_control.h"
-#include "controls/signal_meter.h"
 #include "controls/text_control.h"
 #include "dsp/oversampling.h"
 #include "editor/editor_constants.h"

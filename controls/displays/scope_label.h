@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/oscilloscope_component.h"
+#include "controls/displays/oscilloscope_component.h"
 
 #include <optional>
 #include <string>

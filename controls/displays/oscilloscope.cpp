@@ -1,4 +1,4 @@
-#include "controls/oscilloscope.h"
+#include "controls/displays/oscilloscope.h"
 
 #include "framework/graphics/igraphics.h"
 

@@ -1,6 +1,6 @@
-#include "controls/scope_buffer.h"
+#include "controls/displays/scope_buffer.h"
 
-#include "controls/display_rate.h"
+#include "controls/displays/display_rate.h"
 #include "dsp/min_max.h"
 #include "framework/plug/flush_denormals_scope.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/control_base.h"
-#include "controls/meter_ballistics.h"
-#include "controls/scope_feed_reading.h"
+#include "controls/displays/meter_ballistics.h"
+#include "controls/displays/scope_feed_reading.h"
 
 #include <array>
 #include <cstddef>

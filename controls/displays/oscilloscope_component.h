@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/control_style.h"
-#include "controls/scope_view.h"
+#include "controls/displays/scope_view.h"
 #include "framework/graphics/core/rect.h"
 #include "framework/graphics/icontrol.h"
 

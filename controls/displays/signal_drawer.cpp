@@ -1,7 +1,7 @@
-#include "controls/signal_drawer.h"
+#include "controls/displays/signal_drawer.h"
 
-#include "controls/oscilloscope.h"
-#include "controls/scope_grid_lines.h"
+#include "controls/displays/oscilloscope.h"
+#include "controls/displays/scope_grid_lines.h"
 #include "framework/graphics/igraphics.h"
 
 namespace tes::control {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/display_rate.h"
-#include "controls/scope_feed_reading.h"
-#include "controls/scope_view.h"
+#include "controls/displays/display_rate.h"
+#include "controls/displays/scope_feed_reading.h"
+#include "controls/displays/scope_view.h"
 #include "dsp/zero_cross_trigger.h"
 
 #include <boost/circular_buffer.hpp>

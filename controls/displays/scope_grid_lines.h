@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/scope_view.h"
+#include "controls/displays/scope_view.h"
 #include "framework/graphics/core/rect.h"
 
 #include <algorithm>

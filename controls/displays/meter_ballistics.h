@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/display_rate.h"
+#include "controls/displays/display_rate.h"
 
 #include <array>
 #include <cmath>

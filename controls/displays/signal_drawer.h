@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/oscilloscope_component.h"
+#include "controls/displays/oscilloscope_component.h"
 #include "framework/graphics/core/path_options.h"
 #include "framework/graphics/core/pattern.h"
 

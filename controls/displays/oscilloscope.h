@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controls/control_base.h"
-#include "controls/oscilloscope_component.h"
-#include "controls/scope_buffer.h"
-#include "controls/scope_view.h"
+#include "controls/displays/oscilloscope_component.h"
+#include "controls/displays/scope_buffer.h"
+#include "controls/displays/scope_view.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "controls/signal_meter.h"
+#include "controls/displays/signal_meter.h"
 
-#include "controls/meter_readout.h"
+#include "controls/displays/meter_readout.h"
 #include "framework/graphics/igraphics.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "controls/scope_label.h"
+#include "controls/displays/scope_label.h"
 
 #include "framework/graphics/igraphics.h"
 
