@@ -2,7 +2,7 @@
 
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/x11/window_target.h"
-#include "tools/host/x11_host_window.h"
+#include "tools/host/cli/x11_host_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <limits>
 
-#include "tools/host/audio_file.h"
-#include "tools/host/host_error.h"
-#include "tools/host/test_signal.h"
+#include "tools/host/cli/audio_file.h"
+#include "tools/host/cli/test_signal.h"
+#include "tools/host/loader/host_error.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "framework/text/fixed_text.h"
 #include "framework/vst3/abi/component.h"
-#include "tools/host/host_error.h"
-#include "tools/host/memory_stream.h"
-#include "tools/host/parameter_change_list.h"
-#include "tools/host/text.h"
-#include "tools/host/vst3_module.h"
+#include "tools/host/loader/host_error.h"
+#include "tools/host/loader/memory_stream.h"
+#include "tools/host/loader/parameter_change_list.h"
+#include "tools/host/loader/text.h"
+#include "tools/host/loader/vst3_module.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "scratch_folder.h"
-#include "tools/host/audio_file.h"
-#include "tools/host/audio_reader.h"
-#include "tools/host/audio_writer.h"
-#include "tools/host/host_error.h"
-#include "tools/host/offline_render.h"
+#include "tools/host/cli/audio_file.h"
+#include "tools/host/cli/audio_reader.h"
+#include "tools/host/cli/audio_writer.h"
+#include "tools/host/cli/offline_render.h"
+#include "tools/host/loader/host_error.h"
 
 namespace {
 

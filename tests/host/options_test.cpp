@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/host_error.h"
-#include "tools/host/options.h"
+#include "tools/host/cli/options.h"
+#include "tools/host/loader/host_error.h"
 
 namespace {
 

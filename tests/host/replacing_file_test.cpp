@@ -11,8 +11,8 @@
 #include <string>
 
 #include "scratch_folder.h"
-#include "tools/host/host_error.h"
-#include "tools/host/replacing_file.h"
+#include "tools/host/cli/replacing_file.h"
+#include "tools/host/loader/host_error.h"
 
 namespace {
 

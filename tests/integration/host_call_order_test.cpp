@@ -10,11 +10,11 @@
 
 #include "framework/vst3/abi/vst3_abi.h"
 #include "orvane_bundle.h"
-#include "tools/host/host_context.h"
-#include "tools/host/memory_stream.h"
-#include "tools/host/parameter_change_list.h"
-#include "tools/host/vst3_module.h"
-#include "tools/host/vst3_plugin.h"
+#include "tools/host/loader/host_context.h"
+#include "tools/host/loader/memory_stream.h"
+#include "tools/host/loader/parameter_change_list.h"
+#include "tools/host/loader/vst3_module.h"
+#include "tools/host/loader/vst3_plugin.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "orvane_bundle.h"
-#include "tools/host/audio_file.h"
-#include "tools/host/test_signal.h"
+#include "tools/host/cli/audio_file.h"
+#include "tools/host/cli/test_signal.h"
 
 namespace {
 

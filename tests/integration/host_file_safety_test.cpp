@@ -23,9 +23,9 @@
 #include "orvane_bundle.h"
 #include "scratch_folder.h"
 #include "shell_text.h"
-#include "tools/host/audio_file.h"
-#include "tools/host/state_file.h"
-#include "tools/host/test_signal.h"
+#include "tools/host/cli/audio_file.h"
+#include "tools/host/cli/state_file.h"
+#include "tools/host/cli/test_signal.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 
 #include "hostile_host.h"
 #include "orvane_bundle.h"
-#include "tools/host/vst2_module.h"
-#include "tools/host/vst2_plugin.h"
-#include "tools/host/vst3_module.h"
-#include "tools/host/vst3_plugin.h"
+#include "tools/host/loader/vst2_module.h"
+#include "tools/host/loader/vst2_plugin.h"
+#include "tools/host/loader/vst3_module.h"
+#include "tools/host/loader/vst3_plugin.h"
 
 namespace orvane::test {
 namespace {

@@ -12,11 +12,11 @@
 #include "framework/vst3/abi/vst3_abi.h"
 #include "hostile_host.h"
 #include "orvane_bundle.h"
-#include "tools/host/parameter_change_list.h"
-#include "tools/host/vst2_module.h"
-#include "tools/host/vst2_plugin.h"
-#include "tools/host/vst3_module.h"
-#include "tools/host/vst3_plugin.h"
+#include "tools/host/loader/parameter_change_list.h"
+#include "tools/host/loader/vst2_module.h"
+#include "tools/host/loader/vst2_plugin.h"
+#include "tools/host/loader/vst3_module.h"
+#include "tools/host/loader/vst3_plugin.h"
 
 namespace orvane::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "allocation_counter.h"
 #include "framework/vst2/vst2_abi.h"
 #include "hostile_host.h"
-#include "tools/host/host_error.h"
-#include "tools/host/vst2_module.h"
-#include "tools/host/vst2_plugin.h"
+#include "tools/host/loader/host_error.h"
+#include "tools/host/loader/vst2_module.h"
+#include "tools/host/loader/vst2_plugin.h"
 
 namespace orvane::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/host/plugin_instance.h"
+#include "tools/host/loader/plugin_instance.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/abi/vst3_abi.h"
 #include "orvane_bundle.h"
-#include "tools/host/vst3_module.h"
-#include "tools/host/vst3_plugin.h"
+#include "tools/host/loader/vst3_module.h"
+#include "tools/host/loader/vst3_plugin.h"
 
 namespace {
 

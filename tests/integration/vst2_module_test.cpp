@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/audio_file.h"
-#include "tools/host/host_error.h"
-#include "tools/host/vst2_module.h"
-#include "tools/host/vst2_plugin.h"
-#include "tools/host/vst2_plugin_instance.h"
+#include "tools/host/cli/audio_file.h"
+#include "tools/host/loader/host_error.h"
+#include "tools/host/loader/vst2_module.h"
+#include "tools/host/loader/vst2_plugin.h"
+#include "tools/host/loader/vst2_plugin_instance.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "framework/vst3/abi/utf16.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "probe_plug.h"
-#include "tools/host/host_context.h"
-#include "tools/host/host_object.h"
-#include "tools/host/memory_stream.h"
-#include "tools/host/parameter_change_list.h"
-#include "tools/host/stereo_block.h"
+#include "tools/host/loader/host_context.h"
+#include "tools/host/loader/host_object.h"
+#include "tools/host/loader/memory_stream.h"
+#include "tools/host/loader/parameter_change_list.h"
+#include "tools/host/loader/stereo_block.h"
 
 namespace {
 
