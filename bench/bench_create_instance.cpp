@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/orvane_vst3.h"
 #include "plugin/zeroed_pages.h"
+#include "vst3/orvane_vst3.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/graphics/core/clock.h"
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace {
 

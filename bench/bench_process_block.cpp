@@ -7,7 +7,7 @@
 
 #include "bench/simd_kernels.h"
 #include "dsp/oversampling.h"
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/vst2/vst2_entry.h"
 #include "plugin/editor_library.h"
-#include "plugin/orvane_vst2.h"
+#include "vst2/orvane_vst2.h"
 
 namespace tes {
 namespace {

@@ -20,7 +20,7 @@
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/offscreen_platform.h"
 #include "framework/plug/byte_chunk.h"
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes::test {
 

@@ -8,10 +8,10 @@
 #include "hostile_chunks.h"
 #include "plugin/default_settings_file.h"
 #include "plugin/framework_parameters.h"
-#include "plugin/orvane_vst3.h"
 #include "plugin/settings_document.h"
 #include "restore_cases.h"
 #include "settings_test_support.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes {
 namespace {

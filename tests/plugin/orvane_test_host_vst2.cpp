@@ -4,7 +4,7 @@
 
 #include "framework/vst2/vst2_abi.h"
 #include "orvane_test_host.h"
-#include "plugin/orvane_vst2.h"
+#include "vst2/orvane_vst2.h"
 
 namespace tes::test::binding {
 

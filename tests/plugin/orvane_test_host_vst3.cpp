@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "orvane_test_host.h"
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes::test::binding {
 

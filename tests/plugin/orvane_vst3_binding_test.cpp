@@ -8,8 +8,8 @@
 #include "allocation_counter.h"
 #include "dsp/message_queue.h"
 #include "orvane_test_host.h"
-#include "plugin/orvane_vst3.h"
 #include "signals.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes::test {
 namespace {

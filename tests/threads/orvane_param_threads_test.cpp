@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/orvane_vst3.h"
 #include "plugin/zeroed_pages.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes {
 namespace {

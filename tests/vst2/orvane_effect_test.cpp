@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/vst2/iplug_vst2.h"
-#include "plugin/orvane_vst2.h"
 #include "tests/vst2/recording_host.h"
+#include "vst2/orvane_vst2.h"
 #include "vst2/orvane_vst2_entry.h"
 
 namespace {

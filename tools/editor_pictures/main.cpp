@@ -23,7 +23,7 @@
 #include "framework/graphics/graphics_hooks.h"
 #include "framework/graphics/igraphics.h"
 #include "framework/graphics/raster/image_target.h"
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace {
 

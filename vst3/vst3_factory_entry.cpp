@@ -1,4 +1,4 @@
-#include "plugin/vst3_factory_entry.h"
+#include "vst3/vst3_factory_entry.h"
 
 #include <cstring>
 #include <memory>
@@ -12,9 +12,9 @@
 #include "framework/vst3/plugin_factory.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "plugin/editor_library.h"
-#include "plugin/orvane_vst3.h"
 #include "plugin/plugin_config.h"
 #include "plugin/plugin_version.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes::vst3 {
 

@@ -1,4 +1,4 @@
-#include "plugin/orvane_vst2.h"
+#include "vst2/orvane_vst2.h"
 
 namespace tes {
 

@@ -1,4 +1,4 @@
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes {
 
