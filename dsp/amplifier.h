@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/gain.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"

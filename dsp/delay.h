@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/delay_line.h"
 #include "dsp/message_queue.h"
 #include "dsp/overloaded.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/delay.h"
 #include "dsp/delay_line.h"
 #include "dsp/multi_channel_buffer.h"

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/copyable_atomic.h"
 #include "dsp/for_each_frame.h"
 #include "dsp/param_smoother.h"

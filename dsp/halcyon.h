@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/copyable_atomic.h"
 #include "dsp/delay_line.h"
 #include "dsp/look_ahead_limiter.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dsp/amplifier.h"
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/delay.h"
 #include "dsp/delay_room.h"
 #include "dsp/detector.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/protocol.h"
 #include "framework/resample/cdsp_resampler.h"
 

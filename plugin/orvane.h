@@ -17,8 +17,8 @@
 #include "framework/plug/iplug_api_base.h"
 #include "framework/plug/iplug_processor.h"
 #include "plugin/editor_link.h"
+#include "plugin/orvane_config.h"
 #include "plugin/parameters.h"
-#include "plugin/plugin_config.h"
 #include "plugin/plugin_settings.h"
 #include "plugin/scope_feed.h"
 

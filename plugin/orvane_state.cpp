@@ -4,7 +4,7 @@
 
 #include "plugin/framework_parameters.h"
 #include "plugin/orvane.h"
-#include "plugin/plugin_config.h"
+#include "plugin/orvane_config.h"
 #include "plugin/plugin_settings.h"
 #include "plugin/state_codec.h"
 

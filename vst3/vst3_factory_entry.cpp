@@ -12,7 +12,7 @@
 #include "framework/vst3/plugin_factory.h"
 #include "framework/vst3/vst3_adapter.h"
 #include "plugin/editor_library.h"
-#include "plugin/plugin_config.h"
+#include "plugin/orvane_config.h"
 #include "plugin/plugin_version.h"
 #include "vst3/orvane_vst3.h"
 

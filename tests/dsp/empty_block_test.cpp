@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dsp/amplifier.h"
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/delay.h"
 #include "dsp/detector.h"
 #include "dsp/gain.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/process_context.h"
 #include "dsp/protocol.h"

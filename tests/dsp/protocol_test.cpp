@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "dsp/audio_processor.h"
+#include "dsp/audio_unit.h"
 
 namespace tes::dsp {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugin/plugin_config.h"
+#include "plugin/orvane_config.h"
 
 #include "plugin/parameters.h"
 #include "plugin/state_codec.h"
