@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin/orvane_vst3.h"
+#include "vst3/orvane_vst3.h"
 
 namespace tes::test {
 namespace {
