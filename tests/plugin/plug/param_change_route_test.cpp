@@ -51,9 +51,7 @@ TEST(ParamChangeRoute, AnOpenGroupHoldsBackEveryChangeUntilItEnds) {
   {
     const ParamChangeGroup outer(route);
     route.Record(0, ParamSource::kPresetRecall);
-    {
-      const ParamChangeGroup inner(route);
-    }
+    { const ParamChangeGroup inner(route); }
     EXPECT_FALSE(taker.Take());
   }
   EXPECT_THAT(taker.log, IsEmpty());
@@ -91,9 +89,10 @@ TEST(ParamChangeRoute, AGroupDuringTheReadingPutsTheChangesBack) {
     if (!c.endsDuringReading)
       route.EndGroup();
     std::vector<std::string> sources;
-    EXPECT_TRUE(route.Take([](int) { return 0.0; }, [&](int i, ParamSource source) {
-      sources.push_back(std::to_string(i) + " " + std::to_string(static_cast<int>(source)));
-    }));
+    EXPECT_TRUE(route.Take([](int) { return 0.0; },
+                           [&](int i, ParamSource source) {
+                             sources.push_back(std::to_string(i) + " " + std::to_string(static_cast<int>(source)));
+                           }));
     EXPECT_THAT(sources, ElementsAre("0 1", c.newerChangeMeanwhile ? "2 2" : "2 3"));
   }
 }
