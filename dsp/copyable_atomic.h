@@ -19,6 +19,11 @@ public:
     this->exchange(other.load());
     return *this;
   }
+  CopyableAtomic(CopyableAtomic&& other) noexcept : std::atomic<T>(other.load()) {}
+  CopyableAtomic& operator=(CopyableAtomic&& other) noexcept {
+    this->exchange(other.load());
+    return *this;
+  }
   ~CopyableAtomic() = default;
 };
 

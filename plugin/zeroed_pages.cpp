@@ -209,7 +209,7 @@ namespace detail {
 
 PageRun::PageRun(std::size_t size) : bytes(size) {
 #ifdef ORVANE_ZEROED_PAGES_FROM_HEAP
-  address = std::calloc(bytes, 1);
+  address = std::calloc(bytes, 1); // NOLINT(cppcoreguidelines-no-malloc): the heap stand-in sanitizers can see
   if (address == nullptr) {
     throw std::bad_alloc();
   }
@@ -227,7 +227,7 @@ PageRun::PageRun(std::size_t size) : bytes(size) {
 
 PageRun::~PageRun() {
 #ifdef ORVANE_ZEROED_PAGES_FROM_HEAP
-  std::free(address);
+  std::free(address); // NOLINT(cppcoreguidelines-no-malloc): the heap stand-in sanitizers can see
 #else
   munmap(address, bytes);
   MappedBytes().fetch_sub(bytes, std::memory_order_relaxed);

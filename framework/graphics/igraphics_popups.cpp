@@ -140,6 +140,7 @@ void IGraphics::OpenParamContextMenu(IControl& control, float x, float y) {
 
   if (mDelegate) {
     std::vector<ParamMenuItem> items;
+    items.reserve(static_cast<std::size_t>(mParamMenu.NItems()));
     for (int i = 0; i < mParamMenu.NItems(); ++i)
       items.push_back({std::string(mParamMenu.GetItemText(i)), mParamMenu.GetItem(i)->mTag});
     ParamMenuPick pick = [self = std::weak_ptr<IGraphics*>(mSelf), serial](int tag) {

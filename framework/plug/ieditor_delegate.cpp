@@ -42,8 +42,9 @@ void IEditorDelegate::EndInformHostOfParamChangeFromUI(int paramIdx) {
     EndInformHostOfParamChange(paramIdx);
 }
 
+// A host's menu keeps the pick; this one has none.
 bool IEditorDelegate::PopupHostContextMenuForParam(int, const std::vector<ParamMenuItem>&, float, float,
-                                                   ParamMenuPick) {
+                                                   ParamMenuPick) { // NOLINT(performance-unnecessary-value-param)
   return false;
 }
 

@@ -21,6 +21,9 @@ public:
   explicit ParamChangeRoute(int paramCount);
   ParamChangeRoute(const ParamChangeRoute&) = delete;
   ParamChangeRoute& operator=(const ParamChangeRoute&) = delete;
+  ParamChangeRoute(ParamChangeRoute&&) = delete;
+  ParamChangeRoute& operator=(ParamChangeRoute&&) = delete;
+  ~ParamChangeRoute() = default;
 
   // any thread, after storing the value. Of several changes to one parameter before a block, it is taken once,
   // with the last source. A bad index is ignored.

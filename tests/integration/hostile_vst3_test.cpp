@@ -298,7 +298,7 @@ TEST_F(HostileVst3Host, StatesLongerThanAnyWeWriteAreRefusedUnread) {
   const std::uint32_t length = static_cast<std::uint32_t>(huge.size() - 5);
   huge[0] = 0xdb; // str32
   for (int i = 0; i < 4; ++i)
-    huge[static_cast<std::size_t>(1 + i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    huge[static_cast<std::size_t>(i) + 1] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
   orvane::host::MemoryStream stream(std::move(huge));
   EXPECT_EQ(plugin->Component()->setState(&stream), kResultFalse);
   int64 position = 0;

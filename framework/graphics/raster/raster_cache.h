@@ -11,7 +11,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_matrix cairo_matrix_t;
+typedef struct _cairo_matrix cairo_matrix_t; // NOLINT(bugprone-reserved-identifier): Cairo's own tag
 
 namespace iplug::igraphics {
 

@@ -113,8 +113,9 @@ void X11SharedImage::Put(unsigned long drawable, void* gc, const std::uint8_t* p
       continue;
     const auto rowBytes = static_cast<std::size_t>(rect.w) * 4;
     for (int y = rect.y; y < rect.Bottom(); ++y)
-      std::memcpy(mMemory + static_cast<std::ptrdiff_t>(y) * mImage->bytes_per_line + rect.x * 4,
-                  pixels + static_cast<std::ptrdiff_t>(y) * stride + rect.x * 4, rowBytes);
+      std::memcpy(mMemory + static_cast<std::ptrdiff_t>(y) * mImage->bytes_per_line +
+                      static_cast<std::ptrdiff_t>(rect.x) * 4,
+                  pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(rect.x) * 4, rowBytes);
     if (!last.IsEmpty())
       XShmPutImage(display, drawable, static_cast<GC>(gc), mImage, last.x, last.y, last.x, last.y,
                    static_cast<unsigned>(last.w), static_cast<unsigned>(last.h), False);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-typedef struct _XImage XImage;
+typedef struct _XImage XImage; // NOLINT(bugprone-reserved-identifier): Xlib's own tag
 typedef union _XEvent XEvent;
 
 namespace iplug::igraphics {
