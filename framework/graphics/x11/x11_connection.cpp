@@ -1,7 +1,9 @@
 #include "framework/graphics/x11/x11_connection.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xge.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -95,7 +97,19 @@ std::unique_ptr<X11Connection> X11Connection::Open() {
   Display* display = XOpenDisplay(nullptr);
   if (!display)
     return nullptr;
-  return std::unique_ptr<X11Connection>(new X11Connection(display));
+  std::unique_ptr<X11Connection> connection(new X11Connection(display));
+  // libXext asks for the generic event extension's version the first time any extension is set up on a
+  // display. When the server goes away before it answers, libXext frees its record of the display but keeps
+  // it listed, and closing the display frees it again. Asking now, before any window of ours exists, keeps
+  // a server that goes away later from reaching that.
+  int major = 0;
+  int minor = 0;
+  XGEQueryVersion(display, &major, &minor);
+  if (connection->Lost()) {
+    connection->mClosable = false;
+    return nullptr;
+  }
+  return connection;
 }
 
 X11Connection::X11Connection(Display* display) : mDisplay(display), mFd(ConnectionNumber(display)) {
@@ -106,9 +120,11 @@ X11Connection::X11Connection(Display* display) : mDisplay(display), mFd(Connecti
 }
 
 X11Connection::~X11Connection() {
-  {
+  if (mClosable) {
     X11ErrorScope scope;
     XCloseDisplay(mDisplay);
+  } else {
+    close(mFd); // Xlib's record of it may be freed already: left as it is
   }
   HandlerRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);

@@ -40,6 +40,7 @@ private:
 
   Display* mDisplay = nullptr;
   int mFd = -1;
+  bool mClosable = true;
 };
 
 // Our error handlers in place for the lifetime of the scope (scopes nest). UI thread.
