@@ -88,7 +88,9 @@ TEST(OrvaneThreads, ParameterChangesFromThreeThreadsWhileProcessing) {
   EXPECT_EQ(blocksDone.load(), kBlocks);
 
   // Latency reports silence the blocks they meet, so under contention the feeds may have seen nothing;
-  // once the writers are through, a block reaches them again.
+  // once the writers are through, a block reaches them again. The editor's writer may have left the bypass on,
+  // and a bypassed block feeds no meter.
+  plugin.Settings().bypassed.exchange(false);
   std::vector<double> left(kBlock, 0.5), right(kBlock, 0.5);
   double* io[2] = {left.data(), right.data()};
   plugin.Process(io, 2, io, 2, kBlock, {});
