@@ -43,9 +43,10 @@ FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
   laneReTable.resize(static_cast<std::size_t>(n));
   laneImTable.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < rows; ++k) {
+    const int m = k % laneCount;
     for (int r = 0; r < laneCount; ++r) {
       const std::size_t at =
-          static_cast<std::size_t>(k) * static_cast<std::size_t>(laneCount) + static_cast<std::size_t>(r);
+          static_cast<std::size_t>(k - m + r) * static_cast<std::size_t>(laneCount) + static_cast<std::size_t>(m);
       Twiddle(static_cast<long long>(r) * k, n, laneReTable[at], laneImTable[at]);
     }
   }

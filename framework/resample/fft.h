@@ -25,7 +25,8 @@ struct FftPlan {
   // Per radix-4 pass of length n over the lanes' sequences, for p < n / 4: the real and imaginary parts of
   // e^(-2 pi i p / n), its square and its cube, six values per p.
   const double* passTwiddles;
-  // e^(-2 pi i r k / size) at [k * lanes + r], for k < size / lanes and lane r, real and imaginary parts.
+  // e^(-2 pi i r k / size) for k < size / lanes and lane r, real and imaginary parts, as the lane step reads
+  // them: at [(b + r) * lanes + m] for k = b + m, b a multiple of lanes and m < lanes.
   const double* laneTwiddleRe;
   const double* laneTwiddleIm;
   // cos and sin of pi k / size for k < size: the step between a complex transform of `size` points and the

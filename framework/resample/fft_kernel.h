@@ -37,13 +37,15 @@ ORVANE_ALWAYS_INLINE void Dft4(typename Ops::V* r, typename Ops::V* i, std::ptrd
   r[3 * stride] = Ops::Sub(amcR, bmdI), i[3 * stride] = Ops::Add(amcI, bmdR);
 }
 
-// A radix-4 pass of length 4 over s interleaved sequences: its twiddles are all 1.
+// The butterflies of a radix-4 pass whose twiddles are all 1 (its first group, or all of a pass of length 4)
+// over s interleaved sequences: inputs `step` apart, outputs W s apart.
 template <typename Ops>
-ORVANE_ALWAYS_INLINE void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+ORVANE_ALWAYS_INLINE void Radix4Unturned(const double* xr, const double* xi, double* yr, double* yi, int s,
+                                         std::ptrdiff_t step) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  const int step = W * s;
-  for (int q = 0; q < W * s; q += W) {
+  const std::ptrdiff_t outStep = std::ptrdiff_t{W} * s;
+  for (std::ptrdiff_t q = 0; q < outStep; q += W) {
     V r[4], i[4];
     Unrolled<4>([&](auto k) __attribute__((always_inline)) {
       r[k] = Ops::Load(xr + q + k * step);
@@ -51,8 +53,8 @@ ORVANE_ALWAYS_INLINE void Radix4Unturned(const double* xr, const double* xi, dou
     });
     Dft4<Ops>(r, i, 1);
     Unrolled<4>([&](auto k) __attribute__((always_inline)) {
-      Ops::Store(yr + q + k * step, r[k]);
-      Ops::Store(yi + q + k * step, i[k]);
+      Ops::Store(yr + q + k * outStep, r[k]);
+      Ops::Store(yi + q + k * outStep, i[k]);
     });
   }
 }
@@ -67,18 +69,20 @@ ORVANE_ALWAYS_INLINE void Radix4Pass(const double* xr, const double* xi, double*
   const int quarter = n / 4;
   if (quarter == 1) {
     // The last pass turns by 1 only: butterflies alone.
-    Radix4Unturned<Ops>(xr, xi, yr, yi, s);
+    Radix4Unturned<Ops>(xr, xi, yr, yi, s, std::ptrdiff_t{W} * s);
     return;
   }
   const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
-  for (std::ptrdiff_t p = 0; p < quarter; ++p) {
+  const std::ptrdiff_t step = ws * quarter;        // between the four inputs of a butterfly
+  // p = 0 turns by 1: butterflies alone, the same values without the products.
+  Radix4Unturned<Ops>(xr, xi, yr, yi, s, step);
+  for (std::ptrdiff_t p = 1; p < quarter; ++p) {
     const double* t = twiddles + 6 * p;
     const V w1r = Ops::Set1(t[0]), w1i = Ops::Set1(t[1]);
     const V w2r = Ops::Set1(t[2]), w2i = Ops::Set1(t[3]);
     const V w3r = Ops::Set1(t[4]), w3i = Ops::Set1(t[5]);
     const double* ar = xr + ws * p;
     const double* ai = xi + ws * p;
-    const std::ptrdiff_t step = ws * quarter; // between the four inputs of a butterfly
     double* out0r = yr + ws * 4 * p;
     double* out0i = yi + ws * 4 * p;
     const std::ptrdiff_t outStep = ws;
@@ -183,7 +187,8 @@ ORVANE_ALWAYS_INLINE void FixedPasses(const double* srcR, const double* srcI, do
 }
 
 // Each lane r now holds its sequence's transform: X_r[k] at row k. Finish with X[k + rows m] = sum over r of
-// e^(-2 pi i r (k + rows m) / size) X_r[k]: twiddle, turn W rows into W lane vectors, W-point DFT.
+// e^(-2 pi i r (k + rows m) / size) X_r[k]: turn W rows into W lane vectors, twiddle, W-point DFT. Lane 0
+// turns by 1, so its vector goes without the products.
 template <typename Ops>
 ORVANE_ALWAYS_INLINE void LaneStep(const r8b::detail::FftPlan& plan, int rows, const double* srcR, const double* srcI,
                                    double* outRe, double* outIm) noexcept {
@@ -194,12 +199,16 @@ ORVANE_ALWAYS_INLINE void LaneStep(const r8b::detail::FftPlan& plan, int rows, c
   for (int base = 0; base < rows; base += W) {
     V r[W], i[W];
     Unrolled<W>([&](auto j) __attribute__((always_inline)) {
-      const int at = (base + j) * W;
-      ComplexMul<Ops>(Ops::Load(srcR + at), Ops::Load(srcI + at), Ops::Load(twRe + at), Ops::Load(twIm + at), r[j],
-                      i[j]);
+      r[j] = Ops::Load(srcR + (base + j) * W);
+      i[j] = Ops::Load(srcI + (base + j) * W);
     });
     Ops::Transpose(r);
     Ops::Transpose(i);
+    Unrolled<W - 1>([&](auto lane) __attribute__((always_inline)) {
+      constexpr int j = lane + 1;
+      const int at = (base + j) * W;
+      ComplexMul<Ops>(r[j], i[j], Ops::Load(twRe + at), Ops::Load(twIm + at), r[j], i[j]);
+    });
     SmallDft<Ops>(r, i);
     Unrolled<W>([&](auto m) __attribute__((always_inline)) {
       Ops::Store(outRe + base + rows * m, r[m]);
@@ -223,14 +232,22 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
          double* workRe, double* workIm) noexcept {
   constexpr int W = Ops::kLanes;
   const int rows = plan.size / W;
-  // The resampler's transforms: 32 and 64 points.
-  if (rows == 32 / W) {
+  // The resampler's transforms: 32 and 64 points next to direct taps, 256 and 512 for the longest filters.
+  switch (rows * W) {
+  case 32:
     FixedFft<Ops, 32 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
     return;
-  }
-  if (rows == 64 / W) {
+  case 64:
     FixedFft<Ops, 64 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
     return;
+  case 256:
+    FixedFft<Ops, 256 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
+    return;
+  case 512:
+    FixedFft<Ops, 512 / W>(plan, inRe, inIm, outRe, outIm, workRe, workIm);
+    return;
+  default:
+    break;
   }
   int passes = 0;
   for (int n = rows; n >= 2; n = n >= 4 ? n / 4 : 1) {
