@@ -67,7 +67,7 @@ void FftPolyphaseStage::Prime() noexcept {
 
 int FftPolyphaseStage::Delay() const noexcept { return filter->filterDelay + 2 * (blockLength - 1); }
 
-void FftPolyphaseStage::RunBlock() noexcept {
+void FftPolyphaseStage::RunBlock(const double* block) noexcept {
   const Kernels& k = *kernels;
   const int bins = blockLength;
   newest = newest + 1 == partitions ? 0 : newest + 1;
@@ -85,7 +85,7 @@ void FftPolyphaseStage::RunBlock() noexcept {
   if (doubling) {
     // The window's 2 bins real samples as bins complex ones: the previous block's, then this block's.
     const int half = bins / 2;
-    k.deinterleave(blockInput.data(), half, windowRe.data() + half, windowIm.data() + half);
+    k.deinterleave(block, half, windowRe.data() + half, windowIm.data() + half);
     k.fft(*smallPlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
           workIm.data());
     spectrumRe[Size(bins)] = spectrumRe[0];
@@ -103,7 +103,7 @@ void FftPolyphaseStage::RunBlock() noexcept {
     queued += 2 * bins;
   } else {
     // Odd inputs as the real part, even ones as the imaginary: the previous block's pairs, then this one's.
-    k.deinterleave(blockInput.data(), bins, windowIm.data() + bins, windowRe.data() + bins);
+    k.deinterleave(block, bins, windowIm.data() + bins, windowRe.data() + bins);
     k.fft(*largePlan, windowRe.data(), windowIm.data(), spectrumRe.data(), spectrumIm.data(), workRe.data(),
           workIm.data());
     spectrumRe[Size(2 * bins)] = spectrumRe[0];
@@ -132,13 +132,20 @@ const double* FftPolyphaseStage::Process(const double* input, int length, int& c
     oddInput = (oddInput + length) % 2;
   }
   while (length > 0) {
+    if (fill == 0 && length >= blockSamples) {
+      // A whole block of the caller's: read in place.
+      RunBlock(input);
+      input += blockSamples;
+      length -= blockSamples;
+      continue;
+    }
     const int n = std::min(length, blockSamples - fill);
     std::memcpy(blockInput.data() + fill, input, sizeof(double) * Size(n));
     fill += n;
     input += n;
     length -= n;
     if (fill == blockSamples) {
-      RunBlock();
+      RunBlock(blockInput.data());
       fill = 0;
     }
   }

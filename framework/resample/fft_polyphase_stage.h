@@ -43,7 +43,8 @@ public:
   int BlockLength() const noexcept { return blockLength; }
 
 private:
-  void RunBlock() noexcept;
+  // One block of inputs (pairs): blockSamples values.
+  void RunBlock(const double* block) noexcept;
   void Prime() noexcept;
 
   std::shared_ptr<const Filter> filter;
