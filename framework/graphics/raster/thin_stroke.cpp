@@ -1,6 +1,7 @@
 #include "framework/graphics/raster/thin_stroke.h"
 
 #include "framework/graphics/raster/byte_planes.h"
+#include "framework/graphics/raster/solid_over.h"
 
 #include <cairo.h>
 
@@ -129,6 +130,16 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
   if (touchedRight < touchedLeft) {
     return true;
   }
+  const std::uint32_t source = SolidSourcePixel(color, opacity);
+  if (cairo_get_group_target(context) == target && cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
+      cairo_get_operator(context) == CAIRO_OPERATOR_OVER && ClipInPixels(context)) {
+    // Straight into the image, tile by tile: what Cairo would paint through the whole mask, without the mask.
+    cairo_surface_flush(target);
+    PaintTouched(source, cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), imageWidth,
+                 imageHeight);
+    cairo_surface_mark_dirty(target);
+    return true;
+  }
   Resolve();
 
   const int left = touchedLeft * kTile;
@@ -147,6 +158,66 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
   cairo_surface_destroy(mask);
   ClearRows();
   return true;
+}
+
+bool ThinStroker::ClipInPixels(cairo_t* context) {
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
+  cairo_restore(context);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  clipBoxes.clear();
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    const Limits box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                     static_cast<int>(r.y + r.height)};
+    // A clip edge inside a pixel paints it partly: only Cairo knows how.
+    whole = box.left == r.x && box.top == r.y && box.right == r.x + r.width && box.bottom == r.y + r.height;
+    clipBoxes.push_back(box);
+  }
+  cairo_rectangle_list_destroy(list);
+  return whole;
+}
+
+void ThinStroker::PaintTouched(std::uint32_t source, unsigned char* image, int imageStride, int imageWidth,
+                               int imageHeight) {
+  const auto columnLength = static_cast<std::size_t>(height);
+  alignas(16) std::uint8_t tileRows[kTile * kTile];
+  for (int ty = touchedTop; ty <= touchedBottom; ++ty) {
+    for (int tx = touchedLeft; tx <= touchedRight; ++tx) {
+      std::uint8_t& flag =
+          touched[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesAcross) + static_cast<std::size_t>(tx)];
+      if (!flag) {
+        continue;
+      }
+      flag = 0;
+      const int x0 = tx * kTile;
+      const int y0 = ty * kTile;
+      std::uint8_t* tile = cover.data() + static_cast<std::size_t>(x0) * columnLength + static_cast<std::size_t>(y0);
+      for (std::size_t x = 0; x < kTile; ++x) {
+        MergeSubColumns(tile + x * columnLength,
+                        subColumns.data() + (static_cast<std::size_t>(x0) + x) * columnLength +
+                            static_cast<std::size_t>(y0),
+                        kTile);
+      }
+      TransposeBlock16(tile, columnLength, tileRows, kTile);
+      for (std::size_t x = 0; x < kTile; ++x) {
+        std::memset(tile + x * columnLength, 0, kTile);
+      }
+      for (const Limits& clip : clipBoxes) {
+        const int left = std::max({x0, clip.left, 0});
+        const int right = std::min({x0 + kTile, clip.right, imageWidth});
+        const int top = std::max({y0, clip.top, 0});
+        const int bottom = std::min({y0 + kTile, clip.bottom, imageHeight});
+        for (int y = top; left < right && y < bottom; ++y) {
+          auto* pixels = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(y) * imageStride) + left;
+          PaintSolidOver(source, tileRows + (y - y0) * kTile + (left - x0), pixels,
+                         static_cast<std::size_t>(right - left));
+        }
+      }
+    }
+  }
+  ForgetTouched();
 }
 
 void ThinStroker::Fit(int imageWidth, int imageHeight) {

@@ -16,10 +16,11 @@ namespace iplug::igraphics {
 // faster than Cairo's stroker, which spends microseconds on every segment and its joins.
 //
 // Segments are rasterised into coverage masks where overlapping segments unite, as one stroke paints each pixel
-// once, and the mask is composited once in the colour, through the context's clip. Upright segments (within an
-// eighth of a pixel in eight rows of vertical: a trace's strokes from min to max and its steepest connectors,
-// dense and overlapping) are sampled at eight points across each pixel row, so that they unite exactly; the others
-// are box-filtered across each pixel row (steep ones) or column (shallow ones) and unite by the larger coverage.
+// once, and the mask is composited once in the colour, through the context's clip: painted straight into the
+// image, with the pixels Cairo would paint, where the clip is whole pixels and the operator OVER. Upright segments
+// (within an eighth of a pixel in eight rows of vertical: a trace's strokes from min to max and its steepest
+// connectors, dense and overlapping) are sampled at eight points across each pixel row, so that they unite exactly; the
+// others are box-filtered across each pixel row (steep ones) or column (shallow ones) and unite by the larger coverage.
 // Along its length a segment takes the pixel rows (or columns) whose centres it spans, its start included and its
 // end not, so that the segments of a polyline share them out: ends are cut across the main axis, corners are
 // filled by the overlap of neighbouring segments, and an upright line thinner than an eighth of a pixel is drawn
@@ -69,6 +70,11 @@ private:
     touchedTop = std::min(touchedTop, tyFirst);
     touchedBottom = std::max(touchedBottom, tyLast);
   }
+  // Notes the context's clip in device pixels and answers true, or false when it is not whole pixels.
+  bool ClipInPixels(cairo_t* context);
+  // Paints the touched tiles' coverage in `source` (premultiplied) over the ARGB32 image within the noted clip,
+  // clearing the planes behind them.
+  void PaintTouched(std::uint32_t source, unsigned char* image, int imageStride, int imageWidth, int imageHeight);
   // Turns the touched tiles into row-major coverage, clearing the column planes behind them.
   void Resolve();
   void ClearRows();
@@ -88,6 +94,7 @@ private:
   int touchedTop = 0;
   int touchedRight = -1;
   int touchedBottom = -1;
+  std::vector<Limits> clipBoxes; // the clip's rectangles, in device pixels
 };
 
 } // namespace iplug::igraphics
