@@ -3,6 +3,7 @@
 #include "framework/graphics/raster/font_library.h"
 #include "framework/graphics/raster/raster_cache.h"
 #include "framework/graphics/raster/svg_document.h"
+#include "framework/graphics/raster/text_mask_cache.h"
 #include "framework/graphics/raster/thin_stroke.h"
 
 #include <cairo.h>
@@ -145,12 +146,13 @@ void PaintStroke(cairo_t* context, const Path& path, const Pattern& pattern, flo
 // lands within 1 / kSubpixels of a pixel of its true position, at every scale.
 constexpr int kSubpixels = 4;
 
-void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, const cairo_matrix_t& userToDevice,
-                         const cairo_font_options_t* options) {
+// The run's coverage in device pixels; no mask when it has no ink or Cairo could not make one.
+TextMask RenderTextMask(cairo_t* context, const TextRun& run, const cairo_matrix_t& userToDevice,
+                        const cairo_font_options_t* options) {
   cairo_text_extents_t ink{};
   cairo_text_extents(context, run.text.c_str(), &ink);
   if (!(ink.width > 0.0) || !(ink.height > 0.0))
-    return;
+    return {};
   double left = run.originX + ink.x_bearing;
   double top = run.baselineY + ink.y_bearing;
   double right = left + ink.width;
@@ -180,29 +182,55 @@ void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, const cairo_matri
 
   // Each target pixel covers kSubpixels mask pixels side by side: their mean is its coverage.
   cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-  if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS && cairo_surface_status(coverage) == CAIRO_STATUS_SUCCESS) {
-    const unsigned char* from = cairo_image_surface_get_data(mask);
-    unsigned char* to = cairo_image_surface_get_data(coverage);
-    const int fromStride = cairo_image_surface_get_stride(mask);
-    const int toStride = cairo_image_surface_get_stride(coverage);
-    for (int y = 0; y < height; ++y) {
-      const unsigned char* in = from + static_cast<std::ptrdiff_t>(y) * fromStride;
-      unsigned char* out = to + static_cast<std::ptrdiff_t>(y) * toStride;
-      for (int x = 0; x < width; ++x, in += kSubpixels) {
-        int sum = kSubpixels / 2;
-        for (int i = 0; i < kSubpixels; ++i)
-          sum += in[i];
-        out[x] = static_cast<unsigned char>(sum / kSubpixels);
-      }
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS || cairo_surface_status(coverage) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(coverage);
+    cairo_surface_destroy(mask);
+    return {};
+  }
+  const unsigned char* from = cairo_image_surface_get_data(mask);
+  unsigned char* to = cairo_image_surface_get_data(coverage);
+  const int fromStride = cairo_image_surface_get_stride(mask);
+  const int toStride = cairo_image_surface_get_stride(coverage);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* in = from + static_cast<std::ptrdiff_t>(y) * fromStride;
+    unsigned char* out = to + static_cast<std::ptrdiff_t>(y) * toStride;
+    for (int x = 0; x < width; ++x, in += kSubpixels) {
+      int sum = kSubpixels / 2;
+      for (int i = 0; i < kSubpixels; ++i)
+        sum += in[i];
+      out[x] = static_cast<unsigned char>(sum / kSubpixels);
     }
-    cairo_surface_mark_dirty(coverage);
+  }
+  cairo_surface_mark_dirty(coverage);
+  cairo_surface_destroy(mask);
+  return {coverage, x0, y0};
+}
+
+void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, const cairo_matrix_t& userToDevice,
+                         const cairo_font_options_t* options, TextMaskCache* masks) {
+  const auto render = [&] { return RenderTextMask(context, run, userToDevice, options); };
+  const auto paint = [context](const TextMask& mask) {
+    if (mask.coverage == nullptr)
+      return;
     cairo_save(context);
     cairo_identity_matrix(context);
-    cairo_mask_surface(context, coverage, x0, y0);
+    cairo_mask_surface(context, mask.coverage, mask.x, mask.y);
     cairo_restore(context);
+  };
+  if (masks == nullptr) {
+    const TextMask mask = render();
+    paint(mask);
+    cairo_surface_destroy(mask.coverage);
+    return;
   }
-  cairo_surface_destroy(coverage);
-  cairo_surface_destroy(mask);
+  const TextMaskKey key{
+      &run.text,
+      run.font->CairoFace(),
+      run.size,
+      run.originX,
+      run.baselineY,
+      {userToDevice.xx, userToDevice.yx, userToDevice.xy, userToDevice.yy, userToDevice.x0, userToDevice.y0}};
+  paint(masks->Find(key, render));
 }
 
 } // namespace
@@ -240,7 +268,7 @@ void CairoStroke(cairo_t* context, const Path& path, const Pattern& pattern, flo
   paint(context);
 }
 
-void CairoText(cairo_t* context, const TextRun& run, float opacity) {
+void CairoText(cairo_t* context, const TextRun& run, float opacity, TextMaskCache* masks) {
   if (!run.font || run.text.empty() || !(run.size > 0.f) || !Visible(opacity))
     return;
   cairo_save(context);
@@ -259,7 +287,7 @@ void CairoText(cairo_t* context, const TextRun& run, float opacity) {
   cairo_matrix_t userToDevice;
   cairo_get_matrix(context, &userToDevice);
   if (userToDevice.xy == 0.0 && userToDevice.yx == 0.0) {
-    ShowTextAtSubpixels(context, run, userToDevice, options);
+    ShowTextAtSubpixels(context, run, userToDevice, options, masks);
   } else {
     // Turned text is rare: its outlines are filled where they lie.
     cairo_move_to(context, run.originX, run.baselineY);

@@ -81,7 +81,7 @@ void ImageTarget::Stroke(DrawOp, const Path& path, const Pattern& pattern, float
   CairoStroke(mContext, path, pattern, thickness, options, opacity, &mShapes, &mThinStrokes);
 }
 
-void ImageTarget::Text(const TextRun& run, float opacity) { CairoText(mContext, run, opacity); }
+void ImageTarget::Text(const TextRun& run, float opacity) { CairoText(mContext, run, opacity, &mTextMasks); }
 
 void ImageTarget::Svg(const SvgImage& svg, const Rect& box, float opacity) { CairoSvg(mContext, svg, box, opacity); }
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/core/draw_target.h"
 #include "framework/graphics/raster/raster_cache.h"
+#include "framework/graphics/raster/text_mask_cache.h"
 #include "framework/graphics/raster/thin_stroke.h"
 
 #include <string>
@@ -47,6 +48,7 @@ private:
   float mScale = 1.f;
   RasterCache mShapes;
   ThinStroker mThinStrokes;
+  TextMaskCache mTextMasks;
 };
 
 } // namespace iplug::igraphics
