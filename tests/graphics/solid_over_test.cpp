@@ -81,6 +81,44 @@ TEST(SolidOver, PaintsThePixelsCairoPaintsThroughAMask) {
   }
 }
 
+// Every backgrounds' row painted over every other, as Cairo paints one image onto another at a whole-pixel offset.
+TEST(SolidOver, PaintsTheImagesCairoPaintsOverOneAnother) {
+  const std::vector<std::uint32_t> sources = Backgrounds();
+  std::vector<std::uint32_t> shifted(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    shifted[i] = sources[(i * 7 + 3) % sources.size()]; // each pixel over a different background
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kRows);
+  cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kRows);
+  for (int y = 0; y < kRows; ++y) {
+    std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
+                sources.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
+    std::memcpy(cairo_image_surface_get_data(source) + y * cairo_image_surface_get_stride(source),
+                shifted.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
+  }
+  cairo_surface_mark_dirty(image);
+  cairo_surface_mark_dirty(source);
+  cairo_t* context = cairo_create(image);
+  cairo_rectangle(context, 0.0, 0.0, kWidth, kRows);
+  cairo_set_source_surface(context, source, 0.0, 0.0);
+  cairo_fill(context);
+  cairo_destroy(context);
+  cairo_surface_flush(image);
+
+  std::vector<std::uint32_t> pixels = sources;
+  for (int y = 0; y < kRows; ++y)
+    PaintImageOver(shifted.data() + static_cast<std::size_t>(y) * kWidth,
+                   pixels.data() + static_cast<std::size_t>(y) * kWidth, kWidth);
+  for (int y = 0; y < kRows; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                             y * cairo_image_surface_get_stride(image));
+    EXPECT_EQ(std::vector<std::uint32_t>(row, row + kWidth),
+              std::vector<std::uint32_t>(pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth))
+        << "row " << y;
+  }
+  cairo_surface_destroy(source);
+  cairo_surface_destroy(image);
+}
+
 TEST(SolidOver, LeavesPixelsWithoutCoverageAlone) {
   std::vector<std::uint32_t> pixels = Backgrounds();
   const std::vector<std::uint32_t> before = pixels;

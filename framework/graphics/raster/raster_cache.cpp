@@ -1,5 +1,7 @@
 #include "framework/graphics/raster/raster_cache.h"
 
+#include "framework/graphics/raster/solid_over.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -132,6 +134,34 @@ void RasterCache::RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, 
 }
 
 void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box) {
+  // Most kept shapes are small and painted many times a frame: Cairo's set-up for each costs more than the
+  // pixels, which are written straight where they can be.
+  if (cairo_surface_t* target = StraightTarget(context, mClip);
+      target != nullptr && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(target);
+    cairo_surface_flush(image);
+    const int targetWidth = cairo_image_surface_get_width(target);
+    const int targetHeight = cairo_image_surface_get_height(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target);
+    const int pixelStride = cairo_image_surface_get_stride(target);
+    const unsigned char* source = cairo_image_surface_get_data(image);
+    const int sourceStride = cairo_image_surface_get_stride(image);
+    for (const PixelBox& clip : mClip) {
+      const int left = std::max({clip.left, box[0], 0});
+      const int right = std::min({clip.right, box[0] + box[2], targetWidth});
+      const int top = std::max({clip.top, box[1], 0});
+      const int bottom = std::min({clip.bottom, box[1] + box[3], targetHeight});
+      for (int y = top; left < right && y < bottom; ++y) {
+        PaintImageOver(
+            reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - box[1]) * sourceStride) +
+                (left - box[0]),
+            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pixelStride) + left,
+            static_cast<std::size_t>(right - left));
+      }
+    }
+    cairo_surface_mark_dirty(target);
+    return;
+  }
   cairo_save(context);
   cairo_identity_matrix(context);
   cairo_new_path(context);

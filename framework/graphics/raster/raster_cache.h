@@ -3,11 +3,13 @@
 #include "framework/graphics/core/path.h"
 #include "framework/graphics/core/path_options.h"
 #include "framework/graphics/core/pattern.h"
+#include "framework/graphics/raster/straight_paint.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -67,12 +69,13 @@ private:
   // Renders onto `image`, new and of the box's size, with the device box's corner at its origin.
   static void RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, const std::array<int, 4>& box,
                          const std::function<void(cairo_t*)>& render);
-  static void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box);
+  void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box);
 
   std::unordered_map<std::uint64_t, Entry> mEntries;
   std::unordered_map<std::uint64_t, std::uint64_t> mSeenOnce; // shape hash -> last use
   std::int64_t mPixels = 0;
   std::uint64_t mUseCounter = 0;
+  std::vector<PixelBox> mClip; // of the context an image is painted onto
 };
 
 } // namespace iplug::igraphics

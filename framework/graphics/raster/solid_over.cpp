@@ -60,6 +60,19 @@ __m128i OverFour(__m128i pixels, std::uint32_t coverage, __m128i source, __m128i
   };
   return _mm_packus_epi16(blend(_mm_unpacklo_epi8(pixels, zero), mLow), blend(_mm_unpackhi_epi8(pixels, zero), mHigh));
 }
+
+// Four source pixels over four: source + destination x (255 - source alpha), channel by channel.
+__m128i OverFourPixels(__m128i source, __m128i pixels) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i invert = _mm_set1_epi16(0xff);
+  const auto blend = [&](__m128i from, __m128i destination) {
+    __m128i alpha = _mm_shufflelo_epi16(from, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_adds_epu8(from, MultiplyLanes(destination, _mm_xor_si128(alpha, invert)));
+  };
+  return _mm_packus_epi16(blend(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(pixels, zero)),
+                          blend(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(pixels, zero)));
+}
 #endif
 
 } // namespace
@@ -101,6 +114,31 @@ void PaintSolidOver(std::uint32_t source, const std::uint8_t* coverage, std::uin
       pixels[i] = source;
     else if (m != 0)
       pixels[i] = Over(m == 0xffu ? source : MultiplyChannels(source, m), pixels[i]);
+  }
+}
+
+void PaintImageOver(const std::uint32_t* source, std::uint32_t* pixels, std::size_t count) noexcept {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    // Cached shapes are mostly clear around the ink, and often opaque within it.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(from, _mm_setzero_si128())) == 0xffff)
+      continue;
+    auto* at = reinterpret_cast<__m128i*>(pixels + i);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(from, alphaBits), alphaBits)) == 0xffff)
+      _mm_storeu_si128(at, from);
+    else
+      _mm_storeu_si128(at, OverFourPixels(from, _mm_loadu_si128(at)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint32_t s = source[i];
+    if (s >> 24 == 0xffu)
+      pixels[i] = s;
+    else if (s != 0)
+      pixels[i] = Over(s, pixels[i]);
   }
 }
 

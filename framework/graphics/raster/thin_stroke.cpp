@@ -2,6 +2,7 @@
 
 #include "framework/graphics/raster/byte_planes.h"
 #include "framework/graphics/raster/solid_over.h"
+#include "framework/graphics/raster/straight_paint.h"
 
 #include <cairo.h>
 
@@ -131,8 +132,7 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
     return true;
   }
   const std::uint32_t source = SolidSourcePixel(color, opacity);
-  if (cairo_get_group_target(context) == target && cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
-      cairo_get_operator(context) == CAIRO_OPERATOR_OVER && ClipInPixels(context)) {
+  if (StraightTarget(context, clipBoxes) != nullptr) {
     // Straight into the image, tile by tile: what Cairo would paint through the whole mask, without the mask.
     cairo_surface_flush(target);
     PaintTouched(source, cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), imageWidth,
@@ -160,25 +160,6 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
   return true;
 }
 
-bool ThinStroker::ClipInPixels(cairo_t* context) {
-  cairo_save(context);
-  cairo_identity_matrix(context);
-  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
-  cairo_restore(context);
-  bool whole = list->status == CAIRO_STATUS_SUCCESS;
-  clipBoxes.clear();
-  for (int i = 0; whole && i < list->num_rectangles; ++i) {
-    const cairo_rectangle_t& r = list->rectangles[i];
-    const Limits box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
-                     static_cast<int>(r.y + r.height)};
-    // A clip edge inside a pixel paints it partly: only Cairo knows how.
-    whole = box.left == r.x && box.top == r.y && box.right == r.x + r.width && box.bottom == r.y + r.height;
-    clipBoxes.push_back(box);
-  }
-  cairo_rectangle_list_destroy(list);
-  return whole;
-}
-
 void ThinStroker::PaintTouched(std::uint32_t source, unsigned char* image, int imageStride, int imageWidth,
                                int imageHeight) {
   const auto columnLength = static_cast<std::size_t>(height);
@@ -204,7 +185,7 @@ void ThinStroker::PaintTouched(std::uint32_t source, unsigned char* image, int i
       for (std::size_t x = 0; x < kTile; ++x) {
         std::memset(tile + x * columnLength, 0, kTile);
       }
-      for (const Limits& clip : clipBoxes) {
+      for (const PixelBox& clip : clipBoxes) {
         const int left = std::max({x0, clip.left, 0});
         const int right = std::min({x0 + kTile, clip.right, imageWidth});
         const int top = std::max({y0, clip.top, 0});

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/core/color.h"
 #include "framework/graphics/core/path.h"
+#include "framework/graphics/raster/straight_paint.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -70,9 +71,7 @@ private:
     touchedTop = std::min(touchedTop, tyFirst);
     touchedBottom = std::max(touchedBottom, tyLast);
   }
-  // Notes the context's clip in device pixels and answers true, or false when it is not whole pixels.
-  bool ClipInPixels(cairo_t* context);
-  // Paints the touched tiles' coverage in `source` (premultiplied) over the ARGB32 image within the noted clip,
+  // Paints the touched tiles' coverage in `source` (premultiplied) over the ARGB32 image within `clipBoxes`,
   // clearing the planes behind them.
   void PaintTouched(std::uint32_t source, unsigned char* image, int imageStride, int imageWidth, int imageHeight);
   // Turns the touched tiles into row-major coverage, clearing the column planes behind them.
@@ -94,7 +93,7 @@ private:
   int touchedTop = 0;
   int touchedRight = -1;
   int touchedBottom = -1;
-  std::vector<Limits> clipBoxes; // the clip's rectangles, in device pixels
+  std::vector<PixelBox> clipBoxes; // the clip's rectangles, in device pixels
 };
 
 } // namespace iplug::igraphics
