@@ -133,7 +133,40 @@ void RasterCache::RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, 
   cairo_surface_flush(image);
 }
 
-void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box) {
+std::vector<RasterCache::InkRun> RasterCache::FindInk(cairo_surface_t* image) {
+  // Clear gaps shorter than this stay inside a run: a call per run costs more than skipping a few pixels.
+  constexpr int kShortGap = 16;
+  std::vector<InkRun> ink;
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; data != nullptr && y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int right = x + 1;
+      for (int gap = 0; right + gap < width && gap < kShortGap;) {
+        if (row[right + gap] != 0) {
+          right += gap + 1;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      ink.push_back({y, x, right});
+      x = right;
+    }
+  }
+  return ink;
+}
+
+void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box,
+                             const std::vector<InkRun>* ink) {
   // Most kept shapes are small and painted many times a frame: Cairo's set-up for each costs more than the
   // pixels, which are written straight where they can be.
   if (cairo_surface_t* target = StraightTarget(context, mClip);
@@ -146,17 +179,26 @@ void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std
     const int pixelStride = cairo_image_surface_get_stride(target);
     const unsigned char* source = cairo_image_surface_get_data(image);
     const int sourceStride = cairo_image_surface_get_stride(image);
+    const auto paintRow = [&](const PixelBox& clip, int y, int from, int to) {
+      // Image row y, pixels [from, to), onto the target where the clip and the target allow.
+      const int targetY = box[1] + y;
+      const int left = std::max({clip.left, box[0] + from, 0});
+      const int right = std::min({clip.right, box[0] + to, targetWidth});
+      if (left >= right || targetY < std::max(clip.top, 0) || targetY >= std::min(clip.bottom, targetHeight))
+        return;
+      PaintImageOver(reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * sourceStride) +
+                         (left - box[0]),
+                     reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(targetY) * pixelStride) +
+                         left,
+                     static_cast<std::size_t>(right - left));
+    };
     for (const PixelBox& clip : mClip) {
-      const int left = std::max({clip.left, box[0], 0});
-      const int right = std::min({clip.right, box[0] + box[2], targetWidth});
-      const int top = std::max({clip.top, box[1], 0});
-      const int bottom = std::min({clip.bottom, box[1] + box[3], targetHeight});
-      for (int y = top; left < right && y < bottom; ++y) {
-        PaintImageOver(
-            reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - box[1]) * sourceStride) +
-                (left - box[0]),
-            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pixelStride) + left,
-            static_cast<std::size_t>(right - left));
+      if (ink != nullptr) {
+        for (const InkRun& run : *ink)
+          paintRow(clip, run.y, run.left, run.right);
+      } else {
+        for (int y = 0; y < box[3]; ++y)
+          paintRow(clip, y, 0, box[2]);
       }
     }
     cairo_surface_mark_dirty(target);
@@ -200,7 +242,7 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
     if (inserted) {
       if (mSeenOnce.size() > kMaxSeenOnce)
         mSeenOnce.clear();
-      PaintImage(context, image, box);
+      PaintImage(context, image, box, nullptr);
       cairo_surface_destroy(image);
       return true;
     }
@@ -209,7 +251,7 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
     Entry entry{*shape.path,    *shape.pattern,  shape.opacity,
                 shape.stroke,   shape.thickness, shape.strokeOptions ? *shape.strokeOptions : StrokeOptions{},
                 shape.fillRule, transform,       box,
-                image,          mUseCounter};
+                image,          mUseCounter,     FindInk(image)};
     mPixels += pixels;
     found = mEntries.insert_or_assign(hash, std::move(entry)).first;
   } else if (!found->second.Matches(shape, transform)) {
@@ -218,7 +260,7 @@ bool RasterCache::Paint(cairo_t* context, const ShapeDrawing& shape, const std::
 
   Entry& entry = found->second;
   entry.lastUse = mUseCounter;
-  PaintImage(context, entry.image, entry.deviceBox);
+  PaintImage(context, entry.image, entry.deviceBox, &entry.ink);
   return true;
 }
 

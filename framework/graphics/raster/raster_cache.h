@@ -49,6 +49,13 @@ public:
   std::size_t Size() const noexcept { return mEntries.size(); }
 
 private:
+  // Pixels [left, right) of row y of a kept image that may hold ink; the rest of it is clear.
+  struct InkRun {
+    int y = 0;
+    int left = 0;
+    int right = 0;
+  };
+
   struct Entry {
     Path path;
     Pattern pattern;
@@ -61,6 +68,7 @@ private:
     std::array<int, 4> deviceBox{}; // x, y, width, height
     cairo_surface_t* image = nullptr;
     std::uint64_t lastUse = 0;
+    std::vector<InkRun> ink;
 
     bool Matches(const ShapeDrawing& shape, const std::array<double, 6>& otherTransform) const;
   };
@@ -69,7 +77,10 @@ private:
   // Renders onto `image`, new and of the box's size, with the device box's corner at its origin.
   static void RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, const std::array<int, 4>& box,
                          const std::function<void(cairo_t*)>& render);
-  void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box);
+  // Paints `image` with its corner at the box's; only `ink` of it when given (null: all of it).
+  void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box,
+                  const std::vector<InkRun>* ink);
+  static std::vector<InkRun> FindInk(cairo_surface_t* image);
 
   std::unordered_map<std::uint64_t, Entry> mEntries;
   std::unordered_map<std::uint64_t, std::uint64_t> mSeenOnce; // shape hash -> last use
