@@ -41,6 +41,16 @@ int CeilToInt(float value) noexcept {
   return static_cast<float>(truncated) < value ? truncated + 1 : truncated;
 }
 
+// static_cast<int>(std::floor(value)) and of std::ceil, the same int for every float, NaN included: the fast
+// forms where the value is within int's range, the library's elsewhere.
+constexpr float kIntRange = 2147483648.f;
+int FloorOfAny(float value) noexcept {
+  return value > -kIntRange && value < kIntRange ? FloorToInt(value) : static_cast<int>(std::floor(value));
+}
+int CeilOfAny(float value) noexcept {
+  return value > -kIntRange && value < kIntRange ? CeilToInt(value) : static_cast<int>(std::ceil(value));
+}
+
 int RoundUpToTile(int pixels, int tile) noexcept { return (pixels + tile - 1) / tile * tile; }
 
 } // namespace
@@ -303,11 +313,11 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
       // The next row at which either end moves on (all of them when upright).
       int next = last + 1;
       if (step > 0.f) {
-        next = std::min({next, static_cast<int>(std::floor((static_cast<float>(kFirst) - startFirst) / step)) + 1,
-                         static_cast<int>(std::ceil((static_cast<float>(kLast + 1) - startLast) / step))});
+        next = std::min({next, FloorOfAny((static_cast<float>(kFirst) - startFirst) / step) + 1,
+                         CeilOfAny((static_cast<float>(kLast + 1) - startLast) / step)});
       } else if (step < 0.f) {
-        next = std::min({next, static_cast<int>(std::ceil((static_cast<float>(kFirst - 1) - startFirst) / step)),
-                         static_cast<int>(std::floor((static_cast<float>(kLast) - startLast) / step)) + 1});
+        next = std::min({next, CeilOfAny((static_cast<float>(kFirst - 1) - startFirst) / step),
+                         FloorOfAny((static_cast<float>(kLast) - startLast) / step) + 1});
       }
       next = std::max(next, row + 1);
       if (kFirst > kLast) { // thinner than a sub-column: the nearest one
@@ -340,13 +350,15 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   const float bLast = centreAtZero + static_cast<float>(last) * slope;
   const int xFirst = std::max(limits.left, FloorToInt(std::min(bFirst, bLast) - reach));
   const int xLast = std::min(limits.right - 1, FloorToInt(std::max(bFirst, bLast) + reach));
+  const float inverseSlope = 1.f / slope;
   for (int x = xFirst; x <= xLast; ++x) {
     const float pixelCentre = static_cast<float>(x) + 0.5f;
-    // Rows whose band reaches this column's centre.
-    const float m0 = (pixelCentre - reach - centreAtZero) / slope;
-    const float m1 = (pixelCentre + reach - centreAtZero) / slope;
-    const int from = std::max(first, FloorToInt(std::min(m0, m1)) - 1);
-    const int to = std::min(last, CeilToInt(std::max(m0, m1)) + 1);
+    // Rows whose band reaches this column's centre, and two more each way: the reciprocal's rounding moves them
+    // by less than one, and rows beyond them lie more than the reach away (|slope| > 1 / 64 here), painting 0.
+    const float m0 = (pixelCentre - reach - centreAtZero) * inverseSlope;
+    const float m1 = (pixelCentre + reach - centreAtZero) * inverseSlope;
+    const int from = std::max(first, FloorToInt(std::min(m0, m1)) - 2);
+    const int to = std::min(last, CeilToInt(std::max(m0, m1)) + 2);
     if (from <= to) {
       RaiseBand(cover.data() + static_cast<std::size_t>(x) * columnLength, from, to, pixelCentre, centreAtZero, slope,
                 reach, peak);
