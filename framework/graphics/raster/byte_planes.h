@@ -13,25 +13,43 @@ namespace iplug::igraphics {
 // Loops over planes of bytes (coverage masks) that the thin stroker runs for every pixel of a trace, sixteen
 // bytes a step where the processor has SSE2.
 
-// run[i] |= bits for i in [0, count): sixteen, then eight bytes a step.
+// run[i] |= bits for i in [0, count): sixteen bytes a step, the last step overlapping the one before (or-ing a
+// byte twice changes nothing), so that short runs (a slanted upright segment's) take one or two steps, not a
+// byte at a time.
 inline void OrRun(std::uint8_t* run, std::size_t count, std::uint8_t bits) noexcept {
-  std::size_t i = 0;
+  const auto orWord = [run, bits](std::size_t at, auto word) {
+    using Word = decltype(word);
+    const auto wide = static_cast<Word>(bits * static_cast<Word>(0x0101010101010101u));
+    std::memcpy(&word, run + at, sizeof word);
+    word |= wide;
+    std::memcpy(run + at, &word, sizeof word);
+  };
 #if defined(__SSE2__)
-  const __m128i pattern = _mm_set1_epi8(static_cast<char>(bits));
-  for (; i + 16 <= count; i += 16) {
-    auto* at = reinterpret_cast<__m128i*>(run + i);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), pattern));
+  if (count >= 16) {
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(bits));
+    const auto orBlock = [run, pattern](std::size_t at) {
+      auto* p = reinterpret_cast<__m128i*>(run + at);
+      _mm_storeu_si128(p, _mm_or_si128(_mm_loadu_si128(p), pattern));
+    };
+    for (std::size_t i = 0; i + 16 <= count; i += 16) {
+      orBlock(i);
+    }
+    orBlock(count - 16);
+    return;
   }
 #endif
-  const std::uint64_t wide = bits * 0x0101010101010101u;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, run + i, sizeof word);
-    word |= wide;
-    std::memcpy(run + i, &word, sizeof word);
-  }
-  for (; i < count; ++i) {
-    run[i] = static_cast<std::uint8_t>(run[i] | bits);
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 <= count; i += 8) {
+      orWord(i, std::uint64_t{});
+    }
+    orWord(count - 8, std::uint64_t{});
+  } else if (count >= 4) {
+    orWord(0, std::uint32_t{});
+    orWord(count - 4, std::uint32_t{});
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      run[i] = static_cast<std::uint8_t>(run[i] | bits);
+    }
   }
 }
 
