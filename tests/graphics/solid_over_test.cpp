@@ -3,12 +3,18 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace iplug::igraphics {
 namespace {
+
+unsigned char* RowOf(cairo_surface_t* surface, int y) {
+  return cairo_image_surface_get_data(surface) +
+         static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+}
 
 // Every coverage 0..255 against rows of premultiplied backgrounds: clear, opaque, translucent, and a spread of
 // pseudo-random ones.
@@ -35,9 +41,9 @@ std::vector<std::uint32_t> CairoPaints(const Color& color, float opacity) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kWidth, kRows);
   const std::vector<std::uint32_t> backgrounds = Backgrounds();
   for (int y = 0; y < kRows; ++y) {
-    std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                backgrounds.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
-    unsigned char* coverage = cairo_image_surface_get_data(mask) + y * cairo_image_surface_get_stride(mask);
+    std::memcpy(RowOf(image, y), backgrounds.data() + static_cast<std::size_t>(y) * kWidth,
+                kWidth * sizeof(std::uint32_t));
+    unsigned char* coverage = RowOf(mask, y);
     for (int x = 0; x < kWidth; ++x)
       coverage[x] = static_cast<unsigned char>(x);
   }
@@ -50,9 +56,7 @@ std::vector<std::uint32_t> CairoPaints(const Color& color, float opacity) {
   cairo_surface_flush(image);
   std::vector<std::uint32_t> result(backgrounds.size());
   for (int y = 0; y < kRows; ++y)
-    std::memcpy(result.data() + static_cast<std::size_t>(y) * kWidth,
-                cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                kWidth * sizeof(std::uint32_t));
+    std::memcpy(result.data() + static_cast<std::size_t>(y) * kWidth, RowOf(image, y), kWidth * sizeof(std::uint32_t));
   cairo_surface_destroy(mask);
   cairo_surface_destroy(image);
   return result;
@@ -90,10 +94,9 @@ TEST(SolidOver, PaintsTheImagesCairoPaintsOverOneAnother) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kRows);
   cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kRows);
   for (int y = 0; y < kRows; ++y) {
-    std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                sources.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
-    std::memcpy(cairo_image_surface_get_data(source) + y * cairo_image_surface_get_stride(source),
-                shifted.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
+    std::memcpy(RowOf(image, y), sources.data() + static_cast<std::size_t>(y) * kWidth, kWidth * sizeof(std::uint32_t));
+    std::memcpy(RowOf(source, y), shifted.data() + static_cast<std::size_t>(y) * kWidth,
+                kWidth * sizeof(std::uint32_t));
   }
   cairo_surface_mark_dirty(image);
   cairo_surface_mark_dirty(source);
@@ -109,10 +112,10 @@ TEST(SolidOver, PaintsTheImagesCairoPaintsOverOneAnother) {
     PaintImageOver(shifted.data() + static_cast<std::size_t>(y) * kWidth,
                    pixels.data() + static_cast<std::size_t>(y) * kWidth, kWidth);
   for (int y = 0; y < kRows; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
-                                                             y * cairo_image_surface_get_stride(image));
+    const auto* row = reinterpret_cast<const std::uint32_t*>(RowOf(image, y));
     EXPECT_EQ(std::vector<std::uint32_t>(row, row + kWidth),
-              std::vector<std::uint32_t>(pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth))
+              std::vector<std::uint32_t>(pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWidth,
+                                         pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * kWidth))
         << "row " << y;
   }
   cairo_surface_destroy(source);

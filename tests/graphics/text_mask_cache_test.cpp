@@ -26,7 +26,8 @@ std::vector<unsigned char> Draw(const std::vector<TextRun>& runs, float scale, T
   cairo_destroy(context);
   cairo_surface_flush(image);
   const auto* data = cairo_image_surface_get_data(image);
-  std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(image) * 120);
+  std::vector<unsigned char> pixels(data,
+                                    data + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(image)) * 120);
   cairo_surface_destroy(image);
   return pixels;
 }
@@ -76,6 +77,7 @@ TEST_F(TextMaskCacheTest, KeptMasksPaintWhatAFreshRenderPaints) {
 TEST_F(TextMaskCacheTest, RunsThatKeepChangingDoNotGrowItWithoutEnd) {
   TextMaskCache masks;
   std::vector<TextRun> runs;
+  runs.reserve(2000);
   for (int i = 0; i < 2000; ++i)
     runs.push_back(Run(std::to_string(i), 10.f, 30.f));
   Draw(runs, 1.f, &masks);

@@ -35,7 +35,9 @@ std::uint32_t Over(std::uint32_t source, std::uint32_t destination) noexcept {
 
 // A channel in [0, 1] as Cairo keeps it (16 bits, rounded), then as pixman reads it (the high byte).
 std::uint32_t ChannelByte(double value) noexcept {
-  const auto wide = static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5);
+  // Cairo's own rounding, kept as it is so that the pixels match.
+  const auto wide =
+      static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 65535.0 + 0.5); // NOLINT(bugprone-incorrect-roundings)
   return wide >> 8;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace iplug::igraphics {
@@ -31,7 +32,7 @@ void TextMaskCache::Clear() {
 
 const TextMask& TextMaskCache::Find(const TextMaskKey& key, const std::function<TextMask()>& render) {
   mKey.clear();
-  Append(mKey, key.face);
+  Append(mKey, reinterpret_cast<std::uintptr_t>(key.face)); // the face itself, by address
   Append(mKey, key.size);
   Append(mKey, key.originX);
   Append(mKey, key.baselineY);

@@ -202,7 +202,7 @@ void ThinStroker::PaintTouched(std::uint32_t source, unsigned char* image, int i
         const int bottom = std::min({y0 + kTile, clip.bottom, imageHeight});
         for (int y = top; left < right && y < bottom; ++y) {
           auto* pixels = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(y) * imageStride) + left;
-          PaintSolidOver(source, tileRows + (y - y0) * kTile + (left - x0), pixels,
+          PaintSolidOver(source, tileRows + static_cast<std::ptrdiff_t>(y - y0) * kTile + (left - x0), pixels,
                          static_cast<std::size_t>(right - left));
         }
       }
