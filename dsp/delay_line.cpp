@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace tes::dsp {
+namespace {
+
+// index modulo ring, for an index below two rings.
+std::size_t Wrapped(std::size_t index, std::size_t ring) noexcept { return index >= ring ? index - ring : index; }
+
+} // namespace
 
 DelayLine::DelayLine(std::size_t maxDelay, std::size_t delay)
     : maxDelay(maxDelay), delay(std::min(delay, maxDelay)), memory(maxDelay + 1, 0.0), readIndex(0),
@@ -47,12 +53,14 @@ void DelayLine::ProcessBlockWise(std::span<const double> input, std::span<double
   const std::size_t writeFirst = std::min(frames, ring - writeIndex);
   std::copy_n(input.begin(), writeFirst, memory.begin() + static_cast<std::ptrdiff_t>(writeIndex));
   std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(writeFirst), frames - writeFirst, memory.begin());
-  writeIndex = (writeIndex + frames) % ring;
+  // Both sums stay below two rings (frames and delay are each below one): a subtraction wraps them, where a
+  // division per call would cost more than a short block's copies.
+  writeIndex = Wrapped(writeIndex + frames, ring);
 
   const std::size_t readFirst = std::min(frames, ring - readIndex);
   std::copy_n(memory.begin() + static_cast<std::ptrdiff_t>(readIndex), readFirst, output.begin());
   std::copy_n(memory.begin(), frames - readFirst, output.begin() + static_cast<std::ptrdiff_t>(readFirst));
-  readIndex = (writeIndex + ring - delay) % ring;
+  readIndex = Wrapped(writeIndex + ring - delay, ring);
 }
 
 } // namespace tes::dsp
