@@ -155,6 +155,12 @@ void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
   // The curve keeps the larger reduction of the channels, so both get the same gain.
+  if (oversampled.GetNumChannels() == 2) {
+    vectorMath->saturateStereo(oversampled.GetChannel(0).data(), oversampled.GetChannel(1).data(),
+                               saturationCurve.data(), frames, threshold, drive);
+    return;
+  }
+  std::fill_n(saturationCurve.begin(), frames, 1.0);
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
     vectorMath->keepLargerReduction(oversampled.GetChannel(c).data(), saturationCurve.data(), frames, threshold, drive);
   }
@@ -182,10 +188,11 @@ void Halcyon::Process(const ProcessContext& context) noexcept {
   upConverter.Process({hostFrames, context.input, &oversampled, nullptr});
   FillScopeVector(preSamples, oversampled, frames);
 
-  std::fill_n(saturationCurve.begin(), frames, 1.0);
   // A threshold of 0 or one that is not finite would turn the audio into NaN: no saturation then.
   if (drive > kDriveOff && std::isfinite(threshold) && threshold > 0.0) {
     Saturate(frames, threshold, drive);
+  } else {
+    std::fill_n(saturationCurve.begin(), frames, 1.0);
   }
   const std::span<double> curve(saturationCurve.data(), frames);
   curveDelay.Process(curve, curve, frames);

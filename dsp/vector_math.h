@@ -22,6 +22,10 @@ struct VectorMath {
   // curve[j] = max(curve[j], |x[j]| / SaturatedLevel(|x[j]|, threshold, drive)) where |x[j]| >= threshold
   void (*keepLargerReduction)(const double* x, double* curve, std::size_t frames, double threshold,
                               double drive) noexcept;
+  // curve[j] = 1, then keepLargerReduction of left and of right into it; then left[j] and right[j] divided by
+  // curve[j] (samples whose curve is 1 may keep their bits instead: the same values)
+  void (*saturateStereo)(double* left, double* right, double* curve, std::size_t frames, double threshold,
+                         double drive) noexcept;
 };
 
 // The table for the active level (see above); its address stays valid for the process.

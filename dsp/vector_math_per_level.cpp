@@ -60,8 +60,16 @@ void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noe
       });
 }
 
-// SaturatedLevel (dsp/saturation.h) step by step. Every frame's reduction is computed and kept only at or
-// above the threshold, so no frame takes a branch.
+// a / SaturatedLevel(a, threshold, drive) (dsp/saturation.h) step by step, for magnitudes a.
+template <typename Ops, typename V>
+ORVANE_ALWAYS_INLINE V SaturationReduction(V a, V t, double slope, double unslope) noexcept {
+  const auto u = Ops::Mul(Ops::Sub(a, t), Ops::Set1(slope));
+  const auto knee = Ops::Div(Ops::Mul(u, Ops::Add(Ops::Mul(u, u), Ops::Set1(27.0))),
+                             Ops::Add(Ops::Mul(Ops::Mul(Ops::Set1(9.0), u), u), Ops::Set1(27.0)));
+  return Ops::Div(a, Ops::Add(Ops::Mul(knee, Ops::Set1(unslope)), t));
+}
+
+// Every frame's reduction is computed and kept only at or above the threshold, so no frame takes a branch.
 void KeepLargerReduction(const double* x, double* curve, std::size_t frames, double threshold, double drive) noexcept {
   const double slope = drive / threshold;
   const double unslope = 1.0 / slope;
@@ -70,17 +78,47 @@ void KeepLargerReduction(const double* x, double* curve, std::size_t frames, dou
         using Ops = decltype(ops);
         const auto t = Ops::Set1(threshold);
         const auto a = Ops::Abs(Ops::Load(x + j));
-        const auto u = Ops::Mul(Ops::Sub(a, t), Ops::Set1(slope));
-        const auto knee = Ops::Div(Ops::Mul(u, Ops::Add(Ops::Mul(u, u), Ops::Set1(27.0))),
-                                   Ops::Add(Ops::Mul(Ops::Mul(Ops::Set1(9.0), u), u), Ops::Set1(27.0)));
-        const auto reduction = Ops::Div(a, Ops::Add(Ops::Mul(knee, Ops::Set1(unslope)), t));
+        const auto reduction = SaturationReduction<Ops>(a, t, slope, unslope);
         const auto kept = Ops::Load(curve + j);
         Ops::Store(curve + j,
                    Ops::Select(Ops::And(Ops::GreaterEqual(a, t), Ops::Less(kept, reduction)), reduction, kept));
       });
 }
 
-constexpr VectorMath kTable{&Divide, &DivideBy, &Reciprocals, &DivideCapped, &KeepLargerReduction};
+// KeepLargerReduction of the left, then the right channel, from a curve of 1, then both channels divided by the
+// curve, in one pass. A vector in which neither channel reaches the threshold keeps its samples (each would be
+// divided by 1) and gets a curve of 1 without a division: quiet passages cost no divider time.
+void SaturateStereo(double* left, double* right, double* curve, std::size_t frames, double threshold,
+                    double drive) noexcept {
+  const double slope = drive / threshold;
+  const double unslope = 1.0 / slope;
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        const auto t = Ops::Set1(threshold);
+        const auto one = Ops::Set1(1.0);
+        const auto l = Ops::Load(left + j);
+        const auto r = Ops::Load(right + j);
+        const auto al = Ops::Abs(l);
+        const auto ar = Ops::Abs(r);
+        const auto overLeft = Ops::GreaterEqual(al, t);
+        const auto overRight = Ops::GreaterEqual(ar, t);
+        if (!Ops::Any(Ops::Or(overLeft, overRight))) {
+          Ops::Store(curve + j, one);
+          return;
+        }
+        const auto reductionLeft = SaturationReduction<Ops>(al, t, slope, unslope);
+        const auto keptLeft = Ops::Select(Ops::And(overLeft, Ops::Less(one, reductionLeft)), reductionLeft, one);
+        const auto reductionRight = SaturationReduction<Ops>(ar, t, slope, unslope);
+        const auto kept =
+            Ops::Select(Ops::And(overRight, Ops::Less(keptLeft, reductionRight)), reductionRight, keptLeft);
+        Ops::Store(curve + j, kept);
+        Ops::Store(left + j, Ops::Div(l, kept));
+        Ops::Store(right + j, Ops::Div(r, kept));
+      });
+}
+
+constexpr VectorMath kTable{&Divide, &DivideBy, &Reciprocals, &DivideCapped, &KeepLargerReduction, &SaturateStereo};
 
 } // namespace
 

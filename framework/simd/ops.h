@@ -64,6 +64,8 @@ struct Avx512Ops {
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
   static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
   static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return static_cast<Mask>(a & b); }
+  static ORVANE_ALWAYS_INLINE Mask Or(Mask a, Mask b) noexcept { return static_cast<Mask>(a | b); }
+  static ORVANE_ALWAYS_INLINE bool Any(Mask m) noexcept { return m != 0; }
   // m ? a : b, lane by lane
   static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return _mm512_mask_blend_pd(m, b, a); }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept {
@@ -132,6 +134,8 @@ struct Avx2Ops {
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
   static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
   static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return _mm256_and_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE Mask Or(Mask a, Mask b) noexcept { return _mm256_or_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE bool Any(Mask m) noexcept { return _mm256_movemask_pd(m) != 0; }
   static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return _mm256_blendv_pd(b, a, m); }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept { return _mm256_permute4x64_pd(v, 0x1B); }
   static ORVANE_ALWAYS_INLINE void Deinterleave(const double* p, V& even, V& odd) noexcept {
@@ -185,6 +189,8 @@ struct Sse2Ops {
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm_cmplt_pd(a, b); }
   static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return _mm_cmpge_pd(a, b); }
   static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return _mm_and_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE Mask Or(Mask a, Mask b) noexcept { return _mm_or_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE bool Any(Mask m) noexcept { return _mm_movemask_pd(m) != 0; }
   static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept {
     return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
   }
@@ -232,6 +238,8 @@ struct ScalarOps {
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return a < b; }
   static ORVANE_ALWAYS_INLINE Mask GreaterEqual(V a, V b) noexcept { return a >= b; }
   static ORVANE_ALWAYS_INLINE Mask And(Mask a, Mask b) noexcept { return a && b; }
+  static ORVANE_ALWAYS_INLINE Mask Or(Mask a, Mask b) noexcept { return a || b; }
+  static ORVANE_ALWAYS_INLINE bool Any(Mask m) noexcept { return m; }
   static ORVANE_ALWAYS_INLINE V Select(Mask m, V a, V b) noexcept { return m ? a : b; }
   static ORVANE_ALWAYS_INLINE V Reverse(V v) noexcept { return v; }
   static ORVANE_ALWAYS_INLINE void Deinterleave(const double* p, V& even, V& odd) noexcept {

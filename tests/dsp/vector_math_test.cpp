@@ -78,4 +78,40 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
   }
 }
 
+// The stereo saturation equals keepLargerReduction over both channels from a curve of 1, then both channels
+// divided by the curve, bit for bit: for quiet runs (no frame at the threshold, where vectors are skipped),
+// loud ones and runs that mix both within a vector.
+TEST(VectorMath, StereoSaturationGivesThePlainLoopsValuesBitForBit) {
+  struct Case {
+    const char* name;
+    double scale; // of the samples, which reach 3 before scaling; threshold 0.5
+  };
+  for (const Case& c : {Case{"mixed", 1.0}, Case{"quiet", 0.16}, Case{"loud", 40.0}}) {
+    for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
+      std::vector<double> left = Samples(n);
+      std::vector<double> right = Samples(n + 3);
+      right.erase(right.begin(), right.begin() + 3); // other values than the left's, the same awkward ones
+      for (double& v : left) {
+        v *= c.scale;
+      }
+      for (double& v : right) {
+        v *= c.scale;
+      }
+      for (const auto& [name, table] : TablesHere()) {
+        std::vector<double> l = left, r = right, curve(n, -1.0), expected(n, 1.0);
+        table->saturateStereo(l.data(), r.data(), curve.data(), n, 0.5, 1.7);
+        table->keepLargerReduction(left.data(), expected.data(), n, 0.5, 1.7);
+        table->keepLargerReduction(right.data(), expected.data(), n, 0.5, 1.7);
+        for (std::size_t j = 0; j < n; ++j) {
+          ASSERT_TRUE(SameBits(curve[j], expected[j])) << name << " " << c.name << " curve " << j;
+          ASSERT_TRUE(SameBits(l[j], left[j] / expected[j]) || (std::isnan(l[j]) && std::isnan(left[j])))
+              << name << " " << c.name << " left " << j;
+          ASSERT_TRUE(SameBits(r[j], right[j] / expected[j]) || (std::isnan(r[j]) && std::isnan(right[j])))
+              << name << " " << c.name << " right " << j;
+        }
+      }
+    }
+  }
+}
+
 } // namespace
