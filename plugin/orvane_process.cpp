@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <span>
 
+#include "dsp/for_each_frame.h"
 #include "dsp/oversampling.h"
 #include "framework/plug/clean_samples.h"
 #include "plugin/orvane.h"
@@ -21,10 +24,15 @@ constexpr double kLargestModelInput = 1e90;
 
 // A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence.
 // A finite one beyond the largest the model takes is held there, and limited like any other loud peak.
-void CleanModelInput(double* samples, std::size_t frames) noexcept {
-  for (std::size_t i = 0; i < frames; ++i) {
-    samples[i] = std::clamp(iplug::CleanSample(samples[i]), -kLargestModelInput, kLargestModelInput);
-  }
+// In groups of a fixed size and without branches, so that the compiler runs it in vectors.
+[[gnu::noinline]] void CleanModelInput(double* samples, std::size_t frames) noexcept {
+  dsp::ForEachFrame(frames, [=](std::size_t i) {
+    const double x = samples[i];
+    const double magnitude = std::abs(x);
+    const double clean = magnitude >= DBL_MIN && magnitude <= DBL_MAX ? x : 0.0;  // iplug::CleanSample
+    const double low = clean < -kLargestModelInput ? -kLargestModelInput : clean; // std::clamp, in its order
+    samples[i] = kLargestModelInput < clean ? kLargestModelInput : low;
+  });
 }
 
 } // namespace
