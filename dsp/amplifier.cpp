@@ -50,12 +50,18 @@ void Amplifier::Process(const ProcessContext& context) noexcept {
       std::min({context.input->GetNumChannels(), context.gain->GetNumChannels(), work.GetNumChannels()});
   const double high = ceiling;
   const double low = -ceiling;
+  // An output gain resting on 1 would copy the clipped audio unchanged: it goes straight to the output then.
+  const bool direct = outputGain.Transparent() && context.output->GetNumChannels() >= channels &&
+                      context.output->GetNumFrames() >= frames;
+  IMultiChannelBuffer<double>& clipped = direct ? *context.output : static_cast<IMultiChannelBuffer<double>&>(work);
   for (std::size_t c = 0; c < channels; ++c) {
     const double* in = context.input->GetChannel(c).data();
     const double* gain = context.gain->GetChannel(c).data();
-    Clip(in, gain, work.GetChannel(c).data(), frames, low, high);
+    Clip(in, gain, clipped.GetChannel(c).data(), frames, low, high);
   }
-  outputGain.Process({frames, &work, context.output, nullptr});
+  if (!direct) {
+    outputGain.Process({frames, &work, context.output, nullptr});
+  }
 }
 
 } // namespace tes::dsp

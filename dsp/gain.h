@@ -59,6 +59,13 @@ public:
   // audio thread
   void DrainMessages() noexcept override { smoother->SetTarget(target.load()); }
 
+  // audio thread: the gain rests on exactly 1 (until the next target), so processing would hand the input on
+  // unchanged.
+  bool Transparent() const noexcept {
+    T value{};
+    return smoother->Resting(value) && value == T(1);
+  }
+
   // audio thread. One smoother step per frame, shared by all channels; input and output may be the same
   // buffer. Blocks longer than maxFrames are worked through in pieces of maxFrames.
   void Process(const ProcessContext& context) noexcept override {

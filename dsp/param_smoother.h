@@ -21,6 +21,12 @@ public:
       values[j] = Next();
     }
   }
+  // True when every coming value is the same until the next SetTarget; `value` then receives it. A smoother
+  // that cannot tell says false.
+  virtual bool Resting(T& value) const noexcept {
+    (void)value;
+    return false;
+  }
 
 protected:
   IParamSmoother() = default;
@@ -53,6 +59,14 @@ public:
   }
 
   T Next() noexcept override { return Step(); }
+
+  bool Resting(T& value) const noexcept override {
+    if (active) {
+      return false;
+    }
+    value = target;
+    return true;
+  }
 
   // At rest, the target over the whole block; gliding, the glide steps one by one, without a call each.
   void NextBlock(T* values, std::size_t count) noexcept override {
