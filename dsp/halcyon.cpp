@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -81,33 +80,8 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
 // that the compiler keeps that knowledge and runs them in vectors; each element is computed exactly as one
 // by one.
 
-// Two frames at a time: the baseline vector of every x86-64 processor (and of most others).
-using Pair = double __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) noexcept {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 [[gnu::noinline]] void MultiplyBy(double* __restrict x, const double* __restrict factor, std::size_t frames) noexcept {
   ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] * factor[j]; });
-}
-
-// out[i] = (left[i], right[i]); left may be right.
-void Interleave(const double* left, const double* right, Halcyon::StereoSample* out, std::size_t frames) noexcept {
-  std::size_t i = 0;
-  for (; i + 2 <= frames; i += 2) {
-    const Pair l = LoadPair(left + i);
-    const Pair r = LoadPair(right + i);
-    const Pair first = {l[0], r[0]};
-    const Pair second = {l[1], r[1]};
-    std::memcpy(out[i].data(), &first, sizeof first);
-    std::memcpy(out[i + 1].data(), &second, sizeof second);
-  }
-  for (; i < frames; ++i) {
-    out[i] = {left[i], right[i]};
-  }
 }
 
 } // namespace
@@ -176,7 +150,8 @@ void Halcyon::FillScopeVector(std::vector<StereoSample>* target, const MultiChan
   }
   const double* left = source.GetChannel(0).data();
   const double* right = source.GetChannel(std::min<std::size_t>(1, source.GetNumChannels() - 1)).data();
-  Interleave(left, right, target->data(), std::min(frames, target->size()));
+  static_assert(sizeof(StereoSample) == 2 * sizeof(double));
+  vectorMath->interleave(left, right, target->data()->data(), std::min(frames, target->size()));
 }
 
 void Halcyon::Process(const ProcessContext& context) noexcept {

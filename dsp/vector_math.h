@@ -6,8 +6,8 @@
 
 namespace tes::dsp {
 
-// The limiter model's division-bound block loops, built once per instruction set like the resampler's kernels
-// and picked the same way (orvane::simd::ActiveLevel, when a unit is built). Each element is computed exactly
+// The limiter model's division-bound (and a few other) block loops, built once per instruction set like the resampler's
+// kernels and picked the same way (orvane::simd::ActiveLevel, when a unit is built). Each element is computed exactly
 // as the plain loop would, whatever the width: only the divider's throughput changes.
 // audio thread: none allocates.
 struct VectorMath {
@@ -26,6 +26,8 @@ struct VectorMath {
   // curve[j] (samples whose curve is 1 may keep their bits instead: the same values)
   void (*saturateStereo)(double* left, double* right, double* curve, std::size_t frames, double threshold,
                          double drive) noexcept;
+  // out[2 j] = left[j], out[2 j + 1] = right[j]; left may be right, out overlaps neither
+  void (*interleave)(const double* left, const double* right, double* out, std::size_t frames) noexcept;
 };
 
 // The table for the active level (see above); its address stays valid for the process.

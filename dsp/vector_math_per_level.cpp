@@ -118,7 +118,16 @@ void SaturateStereo(double* left, double* right, double* curve, std::size_t fram
       });
 }
 
-constexpr VectorMath kTable{&Divide, &DivideBy, &Reciprocals, &DivideCapped, &KeepLargerReduction, &SaturateStereo};
+void Interleave(const double* left, const double* right, double* out, std::size_t frames) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        Ops::Interleave(out + 2 * j, Ops::Load(left + j), Ops::Load(right + j));
+      });
+}
+
+constexpr VectorMath kTable{&Divide,         &DivideBy,  &Reciprocals, &DivideCapped, &KeepLargerReduction,
+                            &SaturateStereo, &Interleave};
 
 } // namespace
 

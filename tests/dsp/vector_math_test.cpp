@@ -78,6 +78,26 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
   }
 }
 
+// Interleaving moves every value unchanged into its slot, tails included, also from one channel into both.
+TEST(VectorMath, InterleavePutsEachChannelInItsSlots) {
+  for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
+    const std::vector<double> left = Samples(n);
+    std::vector<double> right = Samples(n + 1);
+    right.erase(right.begin());
+    for (const auto& [name, table] : TablesHere()) {
+      std::vector<double> out(2 * n + 1, 42.0), same(2 * n);
+      table->interleave(left.data(), right.data(), out.data(), n);
+      table->interleave(left.data(), left.data(), same.data(), n);
+      for (std::size_t j = 0; j < n; ++j) {
+        ASSERT_TRUE(SameBits(out[2 * j], left[j])) << name << " left " << j;
+        ASSERT_TRUE(SameBits(out[2 * j + 1], right[j])) << name << " right " << j;
+        ASSERT_TRUE(SameBits(same[2 * j], left[j]) && SameBits(same[2 * j + 1], left[j])) << name << " both " << j;
+      }
+      EXPECT_EQ(out[2 * n], 42.0) << name << ": nothing past the frames";
+    }
+  }
+}
+
 // The stereo saturation equals keepLargerReduction over both channels from a curve of 1, then both channels
 // divided by the curve, bit for bit: for quiet runs (no frame at the threshold, where vectors are skipped),
 // loud ones and runs that mix both within a vector.
