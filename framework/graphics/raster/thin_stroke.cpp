@@ -172,42 +172,23 @@ bool ThinStroker::Paint(cairo_t* context, const Path& path, const Color& color, 
 
 void ThinStroker::PaintTouched(std::uint32_t source, unsigned char* image, int imageStride, int imageWidth,
                                int imageHeight) {
-  const auto columnLength = static_cast<std::size_t>(height);
   alignas(16) std::uint8_t tileRows[kTile * kTile];
-  for (int ty = touchedTop; ty <= touchedBottom; ++ty) {
-    for (int tx = touchedLeft; tx <= touchedRight; ++tx) {
-      std::uint8_t& flag =
-          touched[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesAcross) + static_cast<std::size_t>(tx)];
-      if (!flag) {
-        continue;
-      }
-      flag = 0;
-      const int x0 = tx * kTile;
-      const int y0 = ty * kTile;
-      std::uint8_t* tile = cover.data() + static_cast<std::size_t>(x0) * columnLength + static_cast<std::size_t>(y0);
-      for (std::size_t x = 0; x < kTile; ++x) {
-        MergeSubColumns(tile + x * columnLength,
-                        subColumns.data() + (static_cast<std::size_t>(x0) + x) * columnLength +
-                            static_cast<std::size_t>(y0),
-                        kTile);
-      }
-      TransposeBlock16(tile, columnLength, tileRows, kTile);
-      for (std::size_t x = 0; x < kTile; ++x) {
-        std::memset(tile + x * columnLength, 0, kTile);
-      }
-      for (const PixelBox& clip : clipBoxes) {
-        const int left = std::max({x0, clip.left, 0});
-        const int right = std::min({x0 + kTile, clip.right, imageWidth});
-        const int top = std::max({y0, clip.top, 0});
-        const int bottom = std::min({y0 + kTile, clip.bottom, imageHeight});
-        for (int y = top; left < right && y < bottom; ++y) {
-          auto* pixels = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(y) * imageStride) + left;
-          PaintSolidOver(source, tileRows + static_cast<std::ptrdiff_t>(y - y0) * kTile + (left - x0), pixels,
-                         static_cast<std::size_t>(right - left));
-        }
+  ForEachTouchedTile(true, [&](std::size_t tileX, std::size_t tileY) {
+    ResolveTile(tileX, tileY, tileRows, kTile);
+    const auto x0 = static_cast<int>(tileX);
+    const auto y0 = static_cast<int>(tileY);
+    for (const PixelBox& clip : clipBoxes) {
+      const int left = std::max({x0, clip.left, 0});
+      const int right = std::min({x0 + kTile, clip.right, imageWidth});
+      const int top = std::max({y0, clip.top, 0});
+      const int bottom = std::min({y0 + kTile, clip.bottom, imageHeight});
+      for (int y = top; left < right && y < bottom; ++y) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(image + static_cast<std::ptrdiff_t>(y) * imageStride) + left;
+        PaintSolidOver(source, tileRows + static_cast<std::ptrdiff_t>(y - y0) * kTile + (left - x0), pixels,
+                       static_cast<std::size_t>(right - left));
       }
     }
-  }
+  });
   ForgetTouched();
 }
 
@@ -230,47 +211,32 @@ void ThinStroker::Fit(int imageWidth, int imageHeight) {
   ForgetTouched();
 }
 
-void ThinStroker::Resolve() {
+void ThinStroker::ResolveTile(std::size_t x0, std::size_t y0, std::uint8_t* out, std::size_t outStride) {
   const auto columnLength = static_cast<std::size_t>(height);
-  const auto stride = static_cast<std::size_t>(rowStride);
-  for (int ty = touchedTop; ty <= touchedBottom; ++ty) {
-    for (int tx = touchedLeft; tx <= touchedRight; ++tx) {
-      if (!touched[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesAcross) +
-                   static_cast<std::size_t>(tx)]) {
-        continue;
-      }
-      const std::size_t x0 = static_cast<std::size_t>(tx) * kTile;
-      const std::size_t y0 = static_cast<std::size_t>(ty) * kTile;
-      std::uint8_t* tile = cover.data() + x0 * columnLength + y0;
-      for (std::size_t x = 0; x < kTile; ++x) {
-        MergeSubColumns(tile + x * columnLength, subColumns.data() + (x0 + x) * columnLength + y0, kTile);
-      }
-      TransposeBlock16(tile, columnLength, rows.data() + y0 * stride + x0, stride);
-      for (std::size_t x = 0; x < kTile; ++x) {
-        std::memset(tile + x * columnLength, 0, kTile);
-      }
-    }
+  std::uint8_t* tile = cover.data() + x0 * columnLength + y0;
+  for (std::size_t x = 0; x < kTile; ++x) {
+    MergeSubColumns(tile + x * columnLength, subColumns.data() + (x0 + x) * columnLength + y0, kTile);
   }
+  TransposeBlock16(tile, columnLength, out, outStride);
+  for (std::size_t x = 0; x < kTile; ++x) {
+    std::memset(tile + x * columnLength, 0, kTile);
+  }
+}
+
+void ThinStroker::Resolve() {
+  const auto stride = static_cast<std::size_t>(rowStride);
+  ForEachTouchedTile(
+      false, [&](std::size_t x0, std::size_t y0) { ResolveTile(x0, y0, rows.data() + y0 * stride + x0, stride); });
 }
 
 void ThinStroker::ClearRows() {
   const auto stride = static_cast<std::size_t>(rowStride);
-  for (int ty = touchedTop; ty <= touchedBottom; ++ty) {
-    for (int tx = touchedLeft; tx <= touchedRight; ++tx) {
-      std::uint8_t& flag =
-          touched[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesAcross) + static_cast<std::size_t>(tx)];
-      if (!flag) {
-        continue;
-      }
-      flag = 0;
-      std::uint8_t* tile =
-          rows.data() + static_cast<std::size_t>(ty * kTile) * stride + static_cast<std::size_t>(tx * kTile);
-      for (std::size_t y = 0; y < kTile; ++y) {
-        std::memset(tile + y * stride, 0, kTile);
-      }
+  ForEachTouchedTile(true, [&](std::size_t x0, std::size_t y0) {
+    std::uint8_t* tile = rows.data() + y0 * stride + x0;
+    for (std::size_t y = 0; y < kTile; ++y) {
+      std::memset(tile + y * stride, 0, kTile);
     }
-  }
-  ForgetTouched();
+  });
 }
 
 void ThinStroker::ForgetTouched() noexcept {

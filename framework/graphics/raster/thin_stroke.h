@@ -78,6 +78,26 @@ private:
   void Resolve();
   void ClearRows();
   void ForgetTouched() noexcept;
+  // Calls visit(x0, y0), the tile's first pixel, for each touched tile, row after row of tiles; with `forget`
+  // each tile's flag is cleared as it is visited.
+  template <typename Visit>
+  void ForEachTouchedTile(bool forget, Visit&& visit) {
+    for (int ty = touchedTop; ty <= touchedBottom; ++ty) {
+      for (int tx = touchedLeft; tx <= touchedRight; ++tx) {
+        std::uint8_t& flag = touched[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesAcross) +
+                                     static_cast<std::size_t>(tx)];
+        if (!flag) {
+          continue;
+        }
+        if (forget) {
+          flag = 0;
+        }
+        visit(static_cast<std::size_t>(tx) * kTile, static_cast<std::size_t>(ty) * kTile);
+      }
+    }
+  }
+  // Writes the tile at (x0, y0) row-major to `out` and clears the column planes behind it.
+  void ResolveTile(std::size_t x0, std::size_t y0, std::uint8_t* out, std::size_t outStride);
 
   int width = 0;  // of the image, in tiles' worth of pixels
   int height = 0; // the same, and the length of a column of the planes
