@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <span>
 
 #include "dsp/for_each_frame.h"
@@ -27,9 +25,7 @@ constexpr double kLargestModelInput = 1e90;
 // In groups of a fixed size and without branches, so that the compiler runs it in vectors.
 [[gnu::noinline]] void CleanModelInput(double* samples, std::size_t frames) noexcept {
   dsp::ForEachFrame(frames, [=](std::size_t i) {
-    const double x = samples[i];
-    const double magnitude = std::abs(x);
-    const double clean = magnitude >= DBL_MIN && magnitude <= DBL_MAX ? x : 0.0;  // iplug::CleanSample
+    const double clean = iplug::CleanSample(samples[i]);
     const double low = clean < -kLargestModelInput ? -kLargestModelInput : clean; // std::clamp, in its order
     samples[i] = kLargestModelInput < clean ? kLargestModelInput : low;
   });
