@@ -6,13 +6,15 @@
 
 #include <cstddef>
 
+#include "framework/resample/kernels.h"
+
 namespace r8b::simd {
 namespace {
 
 // y_j = sum over p < partitions of x_p h_{j,p}, j < Outputs, complex per bin, for one signal (`Signals` 1) or
 // y = sum over p of x_p h_{0,p} + x'_p h_{1,p} for two (`Signals` 2, `Outputs` 1). x[s][p] points at the
-// spectrum signal s had p blocks ago; h[s * Outputs + j] at the first of `partitions` filter spectra, `bins`
-// apart. Bin 0 of packed spectra multiplies its two real parts separately.
+// spectrum signal s had p blocks ago; h[s * Outputs + j] at the first of `partitions` filter spectra,
+// PartitionStride(bins) apart. Bin 0 of packed spectra multiplies its two real parts separately.
 template <typename Ops, int Signals, int Outputs>
 void MultiplyAccumulate(const double* const* xRe, const double* const* xIm, const double* const* hRe,
                         const double* const* hIm, int partitions, int bins, double* const* yRe,
@@ -21,14 +23,14 @@ void MultiplyAccumulate(const double* const* xRe, const double* const* xIm, cons
   constexpr int W = Ops::kLanes;
   // Two vectors of bins at once: 4 Outputs accumulator chains, enough to hide the multiply-add latency.
   constexpr int U = 2;
+  const std::size_t stride = static_cast<std::size_t>(r8b::detail::PartitionStride(bins));
   for (int k = 0; k < bins; k += U * W) {
     V accR[Outputs][U], accI[Outputs][U];
     Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
       Unrolled<U>([&](auto u) __attribute__((always_inline)) { accR[j][u] = Ops::Zero(), accI[j][u] = Ops::Zero(); });
     });
     for (int p = 0; p < partitions; ++p) {
-      const std::size_t filterAt =
-          static_cast<std::size_t>(p) * static_cast<std::size_t>(bins) + static_cast<std::size_t>(k);
+      const std::size_t filterAt = static_cast<std::size_t>(p) * stride + static_cast<std::size_t>(k);
       Unrolled<Signals>([&](auto s) __attribute__((always_inline)) {
         Unrolled<U>([&](auto u) __attribute__((always_inline)) {
           const V xr = Ops::Load(xRe[s * partitions + p] + k + u * W);
@@ -57,7 +59,7 @@ void MultiplyAccumulate(const double* const* xRe, const double* const* xIm, cons
     double dc = 0.0;
     double nyquist = 0.0;
     for (int p = 0; p < partitions; ++p) {
-      const std::size_t filterAt = static_cast<std::size_t>(p) * static_cast<std::size_t>(bins);
+      const std::size_t filterAt = static_cast<std::size_t>(p) * stride;
       for (int s = 0; s < Signals; ++s) {
         dc += xRe[s * partitions + p][0] * hRe[s * Outputs + j][filterAt];
         nyquist += xIm[s * partitions + p][0] * hIm[s * Outputs + j][filterAt];

@@ -48,7 +48,7 @@ FftPolyphaseStage::FftPolyphaseStage(std::shared_ptr<const Filter> designed, con
   outputRe.assign(Size(large), 0.0), outputIm.assign(Size(large), 0.0);
   const int signals = doubling ? 1 : 2;
   for (int s = 0; s < 2 * signals; ++s) {
-    ring[s].assign(Size(blockLength * partitions), 0.0);
+    ring[s].assign(Size(PartitionStride(blockLength) * partitions), 0.0);
   }
   for (int j = 0; j < 2; ++j) {
     sumRe[j].assign(Size(blockLength + kPad), 0.0);
@@ -71,7 +71,7 @@ void FftPolyphaseStage::RunBlock(const double* block) noexcept {
   const Kernels& k = *kernels;
   const int bins = blockLength;
   newest = newest + 1 == partitions ? 0 : newest + 1;
-  const std::size_t slot = Size(bins * newest);
+  const std::size_t slot = Size(PartitionStride(bins) * newest);
   double* out = queue.data() + queued;
   // Partition p of the filter meets the block p blocks ago.
   const double* xRe[2 * kMaxPartitions];

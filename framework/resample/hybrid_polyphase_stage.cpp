@@ -57,7 +57,7 @@ HybridPolyphaseStage::HybridPolyphaseStage(std::shared_ptr<const Filter> designe
   workRe.assign(Size(large), 0.0), workIm.assign(Size(large), 0.0);
   outputRe.assign(Size(large), 0.0), outputIm.assign(Size(large), 0.0);
   for (int s = 0; s < (doubling ? 2 : 4); ++s) {
-    ring[s].assign(Size(blockLength * partitions), 0.0);
+    ring[s].assign(Size(PartitionStride(blockLength) * partitions), 0.0);
   }
   for (int j = 0; j < 2; ++j) {
     sumRe[j].assign(Size(blockLength + kPad), 0.0);
@@ -69,7 +69,7 @@ void HybridPolyphaseStage::RunBlock(const double* inRe, const double* inIm) noex
   const Kernels& k = *kernels;
   const int bins = blockLength;
   newest = newest + 1 == partitions ? 0 : newest + 1;
-  const std::size_t slot = Size(bins * newest);
+  const std::size_t slot = Size(PartitionStride(bins) * newest);
   // Later partition p (the filter's p + 1) meets the block p blocks before this one.
   const double* xRe[2 * kMaxPartitions];
   const double* xIm[2 * kMaxPartitions];

@@ -7,6 +7,11 @@ namespace r8b::detail {
 
 // The largest FIR tile of any kernel: buffers the FIR reads and writes are padded by this much.
 inline constexpr int kMaxFirTile = 64;
+// Where the partition spectra, and the ring slots of past blocks' spectra, of `bins` values each start: a
+// line apart from the next power of two for the long transforms, whose partitions would otherwise fall on the
+// same few cache sets as the products walk them together. (Internal linkage: the wider kernel builds may not
+// share code with the rest.)
+static constexpr int PartitionStride(int bins) noexcept { return bins >= 128 ? bins + 8 : bins; }
 
 // The resampler's hot routines for one instruction set, picked when a stage is built. Lengths handed to the
 // vector routines are multiples of `lanes` unless said otherwise. audio thread: none allocates.

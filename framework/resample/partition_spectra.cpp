@@ -9,6 +9,7 @@ namespace r8b::detail {
 
 PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins, int first, int count) {
   const auto n = static_cast<std::size_t>(bins);
+  const auto stride = static_cast<std::size_t>(PartitionStride(bins));
   PartitionSpectra spectra;
   spectra.bins = bins;
   spectra.partitions = count;
@@ -21,8 +22,8 @@ PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins,
   std::vector<double> samples(2 * n), evenRe(n), oddIm(n), workRe(n), workIm(n);
   std::vector<double> zRe(n + 8), zIm(n + 8), re(n + 8), im(n + 8);
   for (int branch = 0; branch < 2; ++branch) {
-    spectra.re[branch].assign(n * static_cast<std::size_t>(count), 0.0);
-    spectra.im[branch].assign(n * static_cast<std::size_t>(count), 0.0);
+    spectra.re[branch].assign(stride * static_cast<std::size_t>(count), 0.0);
+    spectra.im[branch].assign(stride * static_cast<std::size_t>(count), 0.0);
     for (int p = 0; p < count; ++p) {
       std::fill(samples.begin(), samples.end(), 0.0);
       for (std::size_t j = 0; j < n; ++j) {
@@ -37,8 +38,8 @@ PartitionSpectra MakePartitionSpectra(const std::vector<double>& taps, int bins,
       zIm[n] = zIm[0];
       kernels.realForwardSplit(plan, zRe.data(), zIm.data(), re.data(), im.data());
       for (std::size_t k = 0; k < n; ++k) {
-        spectra.re[branch][static_cast<std::size_t>(p) * n + k] = re[k] * scale;
-        spectra.im[branch][static_cast<std::size_t>(p) * n + k] = im[k] * scale;
+        spectra.re[branch][static_cast<std::size_t>(p) * stride + k] = re[k] * scale;
+        spectra.im[branch][static_cast<std::size_t>(p) * stride + k] = im[k] * scale;
       }
     }
   }
