@@ -21,36 +21,48 @@ void MultiplyAccumulate(const double* const* xRe, const double* const* xIm, cons
                         double* const* yIm) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  // Two vectors of bins at once: 4 Outputs accumulator chains, enough to hide the multiply-add latency.
+  // Two vectors of bins at once, each signal in its own sums (added last): Signals x Outputs x 4 accumulator
+  // chains of at most two multiply-adds per partition, enough to hide their latency.
   constexpr int U = 2;
   const std::size_t stride = static_cast<std::size_t>(r8b::detail::PartitionStride(bins));
   for (int k = 0; k < bins; k += U * W) {
-    V accR[Outputs][U], accI[Outputs][U];
-    Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
-      Unrolled<U>([&](auto u) __attribute__((always_inline)) { accR[j][u] = Ops::Zero(), accI[j][u] = Ops::Zero(); });
+    V accR[Signals][Outputs][U], accI[Signals][Outputs][U];
+    Unrolled<Signals>([&](auto s) __attribute__((always_inline)) {
+      Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
+        Unrolled<U>([&](auto u)
+                        __attribute__((always_inline)) { accR[s][j][u] = Ops::Zero(), accI[s][j][u] = Ops::Zero(); });
+      });
     });
     for (int p = 0; p < partitions; ++p) {
       const std::size_t filterAt = static_cast<std::size_t>(p) * stride + static_cast<std::size_t>(k);
       Unrolled<Signals>([&](auto s) __attribute__((always_inline)) {
         Unrolled<U>([&](auto u) __attribute__((always_inline)) {
-          const V xr = Ops::Load(xRe[s * partitions + p] + k + u * W);
-          const V xi = Ops::Load(xIm[s * partitions + p] + k + u * W);
+          V xr = Ops::Load(xRe[s * partitions + p] + k + u * W);
+          V xi = Ops::Load(xIm[s * partitions + p] + k + u * W);
+          // Each operand is used twice (x by every output): loaded once into a register rather than folded
+          // into each multiply-add.
+          Ops::InRegister(xr);
+          Ops::InRegister(xi);
           Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
             V hr = Ops::Load(hRe[s * Outputs + j] + filterAt + u * W);
             V hi = Ops::Load(hIm[s * Outputs + j] + filterAt + u * W);
-            // Each is used twice: loaded once into a register rather than folded into both multiply-adds.
             Ops::InRegister(hr);
             Ops::InRegister(hi);
-            accR[j][u] = Ops::NegMulAdd(xi, hi, Ops::MulAdd(xr, hr, accR[j][u]));
-            accI[j][u] = Ops::MulAdd(xi, hr, Ops::MulAdd(xr, hi, accI[j][u]));
+            accR[s][j][u] = Ops::NegMulAdd(xi, hi, Ops::MulAdd(xr, hr, accR[s][j][u]));
+            accI[s][j][u] = Ops::MulAdd(xi, hr, Ops::MulAdd(xr, hi, accI[s][j][u]));
           });
         });
       });
     }
     Unrolled<Outputs>([&](auto j) __attribute__((always_inline)) {
       Unrolled<U>([&](auto u) __attribute__((always_inline)) {
-        Ops::Store(yRe[j] + k + u * W, accR[j][u]);
-        Ops::Store(yIm[j] + k + u * W, accI[j][u]);
+        V sumR = accR[0][j][u], sumI = accI[0][j][u];
+        Unrolled<Signals - 1>([&](auto s) __attribute__((always_inline)) {
+          sumR = Ops::Add(sumR, accR[s + 1][j][u]);
+          sumI = Ops::Add(sumI, accI[s + 1][j][u]);
+        });
+        Ops::Store(yRe[j] + k + u * W, sumR);
+        Ops::Store(yIm[j] + k + u * W, sumI);
       });
     });
   }
