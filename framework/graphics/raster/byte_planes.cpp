@@ -77,11 +77,21 @@ void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float c
     const __m128 value = _mm_max_ps(_mm_min_ps(_mm_sub_ps(reachV, distance), peakV), zero);
     return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, toByte), rounding));
   };
+  const auto sixteenBytes = [&](int at) {
+    return _mm_packus_epi16(_mm_packs_epi32(fourBytes(at), fourBytes(at + 4)),
+                            _mm_packs_epi32(fourBytes(at + 8), fourBytes(at + 12)));
+  };
   for (; m + 15 <= to; m += 16) {
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(fourBytes(m), fourBytes(m + 4)),
-                                           _mm_packs_epi32(fourBytes(m + 8), fourBytes(m + 12)));
     auto* at = reinterpret_cast<__m128i*>(cover + m);
-    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), bytes));
+    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), sixteenBytes(m)));
+  }
+  if (m <= to) {
+    // The last few lines in one step too, the lanes past `to` zeroed: raising by 0 leaves those bytes as they were.
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(to - m + 1)), lanes);
+    auto* at = reinterpret_cast<__m128i*>(cover + m);
+    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), _mm_and_si128(sixteenBytes(m), kept)));
+    return;
   }
 #endif
   for (; m <= to; ++m) {

@@ -55,7 +55,9 @@ inline void OrRun(std::uint8_t* run, std::size_t count, std::uint8_t bits) noexc
 
 // cover[m] := the larger of cover[m] and the coverage of the pixel centred at `pixelCentre` on the cross axis by a
 // band whose centre crosses line m at centreAtZero + m x slope, box-filtered: clamp(reach - distance, 0, peak),
-// for m in [from, to].
+// for m in [from, to]. Bytes up to cover[to + kBandSlack] may be read and written back unchanged: the plane must
+// reach that far.
+inline constexpr int kBandSlack = 15;
 void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float centreAtZero, float slope, float reach,
                float peak) noexcept;
 

@@ -204,7 +204,7 @@ void ThinStroker::Fit(int imageWidth, int imageHeight) {
   tilesDown = height / kTile;
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   subColumns.assign(pixels, 0);
-  cover.assign(pixels, 0);
+  cover.assign(pixels + kBandSlack, 0);
   rowStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
   rows.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height), 0);
   touched.assign(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>(tilesDown), 0);

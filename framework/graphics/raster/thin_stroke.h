@@ -105,7 +105,7 @@ private:
   int tilesDown = 0;
   // Column-major planes (pixel (x, y) at x * height + y), all clear outside a stroke.
   std::vector<std::uint8_t> subColumns; // upright segments: bit j set when sub-column j of the pixel is covered
-  std::vector<std::uint8_t> cover;      // the others: coverage 0..255
+  std::vector<std::uint8_t> cover;      // the others: coverage 0..255, and RaiseBand's slack past the end
   std::vector<std::uint8_t> rows;       // the stroke's coverage row after row, for compositing
   int rowStride = 0;
   std::vector<std::uint8_t> touched; // per tile, row after row of tiles
