@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,6 +72,7 @@ void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float c
   const __m128 steps = _mm_setr_ps(0.f, 1.f, 2.f, 3.f);
   const __m128 slopeV = _mm_set1_ps(slope);
   const __m128 start = _mm_set1_ps(centreAtZero);
+  const __m128i zeroBytes = _mm_setzero_si128();
   const auto fourBytes = [&](int at) {
     const __m128 lines = _mm_add_ps(_mm_set1_ps(static_cast<float>(at)), steps);
     const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(pixel, _mm_add_ps(start, _mm_mul_ps(lines, slopeV))));
@@ -87,10 +89,27 @@ void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float c
   }
   if (m <= to) {
     // The last few lines in one step too, the lanes past `to` zeroed: raising by 0 leaves those bytes as they were.
+    // A short band (a shallow segment's few pixels down a column) takes four or eight lanes.
+    const int left = to - m + 1;
     const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(to - m + 1)), lanes);
-    auto* at = reinterpret_cast<__m128i*>(cover + m);
-    _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), _mm_and_si128(sixteenBytes(m), kept)));
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(left)), lanes);
+    std::uint8_t* at = cover + m;
+    if (left <= 4) {
+      const __m128i four = fourBytes(m);
+      const __m128i bytes = _mm_and_si128(_mm_packus_epi16(_mm_packs_epi32(four, four), zeroBytes), kept);
+      std::int32_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      word = _mm_cvtsi128_si32(_mm_max_epu8(_mm_cvtsi32_si128(word), bytes));
+      std::memcpy(at, &word, sizeof word);
+    } else if (left <= 8) {
+      const __m128i bytes =
+          _mm_and_si128(_mm_packus_epi16(_mm_packs_epi32(fourBytes(m), fourBytes(m + 4)), zeroBytes), kept);
+      auto* eight = reinterpret_cast<__m128i*>(at);
+      _mm_storel_epi64(eight, _mm_max_epu8(_mm_loadl_epi64(eight), bytes));
+    } else {
+      auto* sixteen = reinterpret_cast<__m128i*>(at);
+      _mm_storeu_si128(sixteen, _mm_max_epu8(_mm_loadu_si128(sixteen), _mm_and_si128(sixteenBytes(m), kept)));
+    }
     return;
   }
 #endif

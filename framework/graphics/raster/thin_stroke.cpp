@@ -20,11 +20,6 @@ constexpr int kSubColumns = 8;
 // Paths reaching further from the image's origin, in device pixels, are left to Cairo.
 constexpr double kMaxDeviceCoordinate = 1 << 20;
 
-// Coverage is never negative; rounded as RaiseBand's vector lanes round (add a half, truncate).
-std::uint8_t ToByte(float coverage) noexcept {
-  return static_cast<std::uint8_t>(coverage * 255.f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
-}
-
 double Channel(int value) noexcept { return std::clamp(value, 0, 255) / 255.0; }
 
 // Bits a to b (0..7, a <= b) of a byte.
@@ -245,10 +240,6 @@ void ThinStroker::ForgetTouched() noexcept {
 }
 
 void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, float y1, float halfWidth) {
-  const float dx = x1 - x0;
-  const float dy = y1 - y0;
-  const float slope = dx / dy;
-  const float half = halfWidth * std::sqrt(dx * dx + dy * dy) / std::abs(dy); // across a row
   // Rows m whose centre m + 0.5 lies in [lo, hi).
   const float lo = std::min(y0, y1);
   const float hi = std::max(y0, y1);
@@ -257,6 +248,10 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   if (first > last) {
     return;
   }
+  const float dx = x1 - x0;
+  const float dy = y1 - y0;
+  const float slope = dx / dy;
+  const float half = halfWidth * std::sqrt(dx * dx + dy * dy) / std::abs(dy); // across a row
   const float centreAtZero = x0 + (0.5f - y0) * slope; // the band's centre crosses row m at this + m x slope
   const auto columnLength = static_cast<std::size_t>(height);
   // Sub-columns k (centred at (k + 0.5) / 8) lie within the band centred at c when (c - half) x 8 - 0.5 <= k <=
@@ -334,17 +329,20 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
 }
 
 void ThinStroker::Shallow(const Limits& limits, float x0, float y0, float x1, float y1, float halfWidth) {
+  // Columns m whose centre m + 0.5 lies in [lo, hi): none for many of a dense trace's short connectors.
+  const float lo = std::min(x0, x1);
+  const float hi = std::max(x0, x1);
+  const int first = std::max(limits.left, CeilToInt(lo - 0.5f));
+  const int last = std::min(limits.right - 1, CeilToInt(hi - 0.5f) - 1);
+  if (first > last) {
+    return;
+  }
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   const float slope = dy / dx;
   const float half = halfWidth * std::sqrt(dx * dx + dy * dy) / std::abs(dx); // across a column
   const float reach = half + 0.5f;
   const float peak = std::min(1.f, 2.f * half);
-  // Columns m whose centre m + 0.5 lies in [lo, hi).
-  const float lo = std::min(x0, x1);
-  const float hi = std::max(x0, x1);
-  const int first = std::max(limits.left, CeilToInt(lo - 0.5f));
-  const int last = std::min(limits.right - 1, CeilToInt(hi - 0.5f) - 1);
   const float centreAtZero = y0 + (0.5f - x0) * slope;
   const auto columnLength = static_cast<std::size_t>(height);
   for (int x = first; x <= last; ++x) {
@@ -354,11 +352,9 @@ void ThinStroker::Shallow(const Limits& limits, float x0, float y0, float x1, fl
     if (yFirst > yLast) {
       continue;
     }
-    std::uint8_t* column = cover.data() + static_cast<std::size_t>(x) * columnLength;
-    for (int y = yFirst; y <= yLast; ++y) {
-      const float distance = std::abs(static_cast<float>(y) + 0.5f - centre);
-      column[y] = std::max(column[y], ToByte(std::clamp(std::min(reach - distance, peak), 0.f, 1.f)));
-    }
+    // Down the column the band is level: the centre of pixel y lies y + 0.5 from the band's, which RaiseBand
+    // gives as a band through 0.5 rising by 1 a line, crossing the pixel at `centre`.
+    RaiseBand(cover.data() + static_cast<std::size_t>(x) * columnLength, yFirst, yLast, centre, 0.5f, 1.f, reach, peak);
     Touch(x, yFirst, yLast);
   }
 }
