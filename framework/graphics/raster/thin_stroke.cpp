@@ -311,6 +311,19 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
   const float bLast = centreAtZero + static_cast<float>(last) * slope;
   const int xFirst = std::max(limits.left, FloorToInt(std::min(bFirst, bLast) - reach));
   const int xLast = std::min(limits.right - 1, FloorToInt(std::max(bFirst, bLast) + reach));
+  std::uint8_t* const columns = cover.data();
+  if (last - first < 16) {
+    // A short segment (most of a dense trace's connectors): its rows take one vector step in every column, so
+    // the rows each column reaches are not worth finding; rows out of reach are raised by 0.
+    for (int x = xFirst; x <= xLast; ++x) {
+      RaiseBand(columns + static_cast<std::size_t>(x) * columnLength, first, last, static_cast<float>(x) + 0.5f,
+                centreAtZero, slope, reach, peak);
+    }
+    for (int x = xFirst; x <= xLast; x = (x / kTile + 1) * kTile) {
+      Touch(x, first, last);
+    }
+    return;
+  }
   const float inverseSlope = 1.f / slope;
   for (int x = xFirst; x <= xLast; ++x) {
     const float pixelCentre = static_cast<float>(x) + 0.5f;
@@ -321,8 +334,8 @@ void ThinStroker::Steep(const Limits& limits, float x0, float y0, float x1, floa
     const int from = std::max(first, FloorToInt(std::min(m0, m1)) - 2);
     const int to = std::min(last, CeilToInt(std::max(m0, m1)) + 2);
     if (from <= to) {
-      RaiseBand(cover.data() + static_cast<std::size_t>(x) * columnLength, from, to, pixelCentre, centreAtZero, slope,
-                reach, peak);
+      RaiseBand(columns + static_cast<std::size_t>(x) * columnLength, from, to, pixelCentre, centreAtZero, slope, reach,
+                peak);
       Touch(x, from, to);
     }
   }
