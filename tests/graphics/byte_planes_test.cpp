@@ -100,5 +100,26 @@ TEST(BytePlanes, TransposeBlock16SwapsRowsAndColumns) {
   }
 }
 
+TEST(BytePlanes, ResolveBlock16MergesTransposesAndClears) {
+  constexpr std::size_t kStride = 40;
+  std::vector<std::uint8_t> cover = Noise(kStride * 16, 11);
+  std::vector<std::uint8_t> bits = Noise(kStride * 16, 12);
+  std::vector<std::uint8_t> expectedCover = cover;
+  std::vector<std::uint8_t> expectedBits = bits;
+  std::vector<std::uint8_t> expected(std::size_t{24} * 16, 0xee);
+  for (std::size_t i = 0; i < 16; ++i) {
+    MergeSubColumns(expectedCover.data() + i * kStride, expectedBits.data() + i * kStride, 16);
+  }
+  TransposeBlock16(expectedCover.data(), kStride, expected.data(), 24);
+  for (std::size_t i = 0; i < 16; ++i) {
+    std::fill_n(expectedCover.begin() + static_cast<std::ptrdiff_t>(i * kStride), 16, std::uint8_t{0});
+  }
+  std::vector<std::uint8_t> out(std::size_t{24} * 16, 0xee);
+  ResolveBlock16(cover.data(), bits.data(), kStride, out.data(), 24);
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(cover, expectedCover); // the block cleared, the bytes beside it kept
+  EXPECT_EQ(bits, expectedBits);
+}
+
 } // namespace
 } // namespace iplug::igraphics

@@ -20,11 +20,7 @@ std::uint8_t SubColumnCover(std::uint8_t bits) noexcept {
 #if defined(__SSE2__)
 // dst[j * dstStride + i] = src[i * srcStride + j] for a 16 x 16 block of bytes: four rounds of interleaving, of
 // bytes, pairs, quads and halves.
-void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride) noexcept {
-  __m128i a[16];
-  for (std::size_t i = 0; i < 16; ++i) {
-    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * srcStride));
-  }
+void TransposeRegisters(const __m128i (&a)[16], std::uint8_t* dst, std::size_t dstStride) noexcept {
   __m128i bytes[16]; // [k]: rows 2k, 2k + 1 for j 0..7; [k + 8]: for j 8..15
   for (std::size_t k = 0; k < 8; ++k) {
     bytes[k] = _mm_unpacklo_epi8(a[2 * k], a[2 * k + 1]);
@@ -53,6 +49,26 @@ void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* d
                        _mm_unpackhi_epi64(quads[g * 4 + 2 * q], quads[g * 4 + 2 * q + 1]));
     }
   }
+}
+
+void Transpose16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride) noexcept {
+  __m128i a[16];
+  for (std::size_t i = 0; i < 16; ++i) {
+    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * srcStride));
+  }
+  TransposeRegisters(a, dst, dstStride);
+}
+
+// The number of bits set in each byte, times 32 (8 saturates to 255).
+__m128i SubColumnCover(__m128i v) noexcept {
+  const __m128i ones = _mm_set1_epi8(0x55);
+  const __m128i pairs = _mm_set1_epi8(0x33);
+  const __m128i nibbles = _mm_set1_epi8(0x0f);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i n = _mm_sub_epi8(v, _mm_and_si128(_mm_srli_epi16(v, 1), ones));
+  n = _mm_add_epi8(_mm_and_si128(n, pairs), _mm_and_si128(_mm_srli_epi16(n, 2), pairs));
+  n = _mm_and_si128(_mm_add_epi8(n, _mm_srli_epi16(n, 4)), nibbles);
+  return _mm_packus_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(n, zero), 5), _mm_slli_epi16(_mm_unpackhi_epi8(n, zero), 5));
 }
 #endif
 
@@ -125,18 +141,9 @@ void RaiseBand(std::uint8_t* cover, int from, int to, float pixelCentre, float c
 void MergeSubColumns(std::uint8_t* cover, std::uint8_t* subBits, std::size_t count) noexcept {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i ones = _mm_set1_epi8(0x55);
-  const __m128i pairs = _mm_set1_epi8(0x33);
-  const __m128i nibbles = _mm_set1_epi8(0x0f);
   const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= count; i += 16) {
-    // Bits set per byte, 0..8, then times 32 (8 saturates to 255).
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subBits + i));
-    __m128i n = _mm_sub_epi8(v, _mm_and_si128(_mm_srli_epi16(v, 1), ones));
-    n = _mm_add_epi8(_mm_and_si128(n, pairs), _mm_and_si128(_mm_srli_epi16(n, 2), pairs));
-    n = _mm_and_si128(_mm_add_epi8(n, _mm_srli_epi16(n, 4)), nibbles);
-    const __m128i scaled =
-        _mm_packus_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(n, zero), 5), _mm_slli_epi16(_mm_unpackhi_epi8(n, zero), 5));
+    const __m128i scaled = SubColumnCover(_mm_loadu_si128(reinterpret_cast<const __m128i*>(subBits + i)));
     auto* at = reinterpret_cast<__m128i*>(cover + i);
     _mm_storeu_si128(at, _mm_max_epu8(_mm_loadu_si128(at), scaled));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(subBits + i), zero);
@@ -157,6 +164,30 @@ void TransposeBlock16(const std::uint8_t* src, std::size_t srcStride, std::uint8
     for (std::size_t j = 0; j < 16; ++j) {
       dst[j * dstStride + i] = src[i * srcStride + j];
     }
+  }
+#endif
+}
+
+void ResolveBlock16(std::uint8_t* cover, std::uint8_t* subBits, std::size_t stride, std::uint8_t* out,
+                    std::size_t outStride) noexcept {
+#if defined(__SSE2__)
+  __m128i merged[16];
+  const __m128i zero = _mm_setzero_si128();
+  for (std::size_t i = 0; i < 16; ++i) {
+    auto* coverColumn = reinterpret_cast<__m128i*>(cover + i * stride);
+    auto* bitsColumn = reinterpret_cast<__m128i*>(subBits + i * stride);
+    merged[i] = _mm_max_epu8(_mm_loadu_si128(coverColumn), SubColumnCover(_mm_loadu_si128(bitsColumn)));
+    _mm_storeu_si128(coverColumn, zero);
+    _mm_storeu_si128(bitsColumn, zero);
+  }
+  TransposeRegisters(merged, out, outStride);
+#else
+  for (std::size_t i = 0; i < 16; ++i) {
+    MergeSubColumns(cover + i * stride, subBits + i * stride, 16);
+  }
+  TransposeBlock16(cover, stride, out, outStride);
+  for (std::size_t i = 0; i < 16; ++i) {
+    std::memset(cover + i * stride, 0, 16);
   }
 #endif
 }

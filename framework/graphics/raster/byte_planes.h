@@ -69,4 +69,10 @@ void MergeSubColumns(std::uint8_t* cover, std::uint8_t* subBits, std::size_t cou
 void TransposeBlock16(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst,
                       std::size_t dstStride) noexcept;
 
+// The two planes' 16 x 16 block resolved at once, in registers: out[j * outStride + i] := the larger of
+// cover[i * stride + j] and the share of the bits of subBits[i * stride + j] that are set; then the block of both
+// planes is cleared.
+void ResolveBlock16(std::uint8_t* cover, std::uint8_t* subBits, std::size_t stride, std::uint8_t* out,
+                    std::size_t outStride) noexcept;
+
 } // namespace iplug::igraphics

@@ -207,15 +207,10 @@ void ThinStroker::Fit(int imageWidth, int imageHeight) {
 }
 
 void ThinStroker::ResolveTile(std::size_t x0, std::size_t y0, std::uint8_t* out, std::size_t outStride) {
+  static_assert(kTile == 16, "a tile is resolved as one block of 16 x 16 bytes");
   const auto columnLength = static_cast<std::size_t>(height);
-  std::uint8_t* tile = cover.data() + x0 * columnLength + y0;
-  for (std::size_t x = 0; x < kTile; ++x) {
-    MergeSubColumns(tile + x * columnLength, subColumns.data() + (x0 + x) * columnLength + y0, kTile);
-  }
-  TransposeBlock16(tile, columnLength, out, outStride);
-  for (std::size_t x = 0; x < kTile; ++x) {
-    std::memset(tile + x * columnLength, 0, kTile);
-  }
+  ResolveBlock16(cover.data() + x0 * columnLength + y0, subColumns.data() + x0 * columnLength + y0, columnLength, out,
+                 outStride);
 }
 
 void ThinStroker::Resolve() {
