@@ -5,28 +5,14 @@
 #include <memory>
 #include <variant>
 
-#include "dsp/for_each_frame.h"
 #include "dsp/param_smoother.h"
 
 namespace tes::dsp {
-namespace {
-
-// clipped[j] := in[j] x gain[j], limited to [low, high]. Distinct buffers (__restrict) in a function of its
-// own: the compiler runs it in vectors.
-[[gnu::noinline]] void Clip(const double* __restrict in, const double* __restrict gain, double* __restrict clipped,
-                            std::size_t frames, double low, double high) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) {
-    // The larger, then the smaller, in the operand order of the processor's own max and min: a NaN passes.
-    const double y = in[j] * gain[j];
-    const double raised = low > y ? low : y;
-    clipped[j] = high < raised ? high : raised;
-  });
-}
-
-} // namespace
+namespace {} // namespace
 
 Amplifier::Amplifier(std::size_t channels, std::size_t maxFrames, double sampleRate)
-    : work(channels, maxFrames), outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames) {}
+    : work(channels, maxFrames), outputGain(std::make_unique<FilteredSmoother<double>>(sampleRate), 1.0, maxFrames),
+      vectorMath(&ActiveVectorMath()) {}
 
 bool Amplifier::PushMessage(const Message&) noexcept { return false; }
 
@@ -57,7 +43,7 @@ void Amplifier::Process(const ProcessContext& context) noexcept {
   for (std::size_t c = 0; c < channels; ++c) {
     const double* in = context.input->GetChannel(c).data();
     const double* gain = context.gain->GetChannel(c).data();
-    Clip(in, gain, clipped.GetChannel(c).data(), frames, low, high);
+    vectorMath->multiplyClipped(in, gain, clipped.GetChannel(c).data(), frames, low, high);
   }
   if (!direct) {
     outputGain.Process({frames, &work, context.output, nullptr});

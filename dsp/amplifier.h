@@ -6,6 +6,7 @@
 #include "dsp/gain.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
+#include "dsp/vector_math.h"
 
 namespace tes::dsp {
 
@@ -34,6 +35,7 @@ private:
   double ceiling = 1.0;            // clipping level, linear
   MultiChannelBuffer<double> work; // the clipped audio before the output gain
   Gain<double> outputGain;         // smoothed output gain, its target set directly (never drained)
+  const VectorMath* vectorMath;    // the clipping loop, for this processor
 };
 
 } // namespace tes::dsp

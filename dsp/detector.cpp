@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "dsp/delay_room.h"
-#include "dsp/for_each_frame.h"
 
 namespace tes::dsp {
 namespace {
@@ -37,24 +36,6 @@ std::int32_t ToHoldLength(std::size_t attack, std::size_t hold) noexcept {
 double ReleaseCoefficientFor(std::size_t samples) noexcept {
   // Falls to 1 % of the distance after `samples` frames.
   return std::pow(0.01, 1.0 / static_cast<double>(std::max<std::size_t>(samples, 1)));
-}
-
-// level[j] := |in[j]| where that is larger than level[j] (or than `floor`, which starts every level
-// instead). The two must not overlap: in a function of its own, that lets the compiler use vector code.
-[[gnu::noinline]] void RaiseToMagnitudes(const double* __restrict in, double* __restrict level, std::size_t frames,
-                                         double floor) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) {
-    const double a = std::abs(in[j]);
-    level[j] = a > floor ? a : floor;
-  });
-}
-
-[[gnu::noinline]] void RaiseToMagnitudes(const double* __restrict in, double* __restrict level,
-                                         std::size_t frames) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) {
-    const double a = std::abs(in[j]);
-    level[j] = a > level[j] ? a : level[j];
-  });
 }
 
 // A running mean's sums in locals, one frame at a time: n samples since the last refresh, s running sum,
@@ -320,9 +301,9 @@ void Detector::Process(const ProcessContext& context) noexcept {
   const double limit = threshold;
   double* ratio = reduction.data();
   std::fill(reduction.begin() + static_cast<std::ptrdiff_t>(frames), reduction.end(), 1.0);
-  RaiseToMagnitudes(delayed.GetChannel(0).data(), ratio, frames, limit);
+  vectorMath->magnitudesAbove(delayed.GetChannel(0).data(), ratio, frames, limit);
   for (std::size_t c = 1; c < delayed.GetNumChannels(); ++c) {
-    RaiseToMagnitudes(delayed.GetChannel(c).data(), ratio, frames);
+    vectorMath->raiseToMagnitudes(delayed.GetChannel(c).data(), ratio, frames);
   }
   vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
 

@@ -97,7 +97,7 @@ private:
   std::pair<std::size_t, std::size_t> attackRange; // smallest and largest attack (the lookahead)
   std::size_t attack;                              // current attack, frames
   std::size_t hold;                                // current hold, frames
-  const VectorMath* vectorMath;                    // the division loops, for this processor
+  const VectorMath* vectorMath;                    // the block loops, for this processor
 };
 
 } // namespace tes::dsp

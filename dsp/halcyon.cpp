@@ -12,7 +12,6 @@
 #include "dsp/amplifier.h"
 #include "dsp/delay_room.h"
 #include "dsp/detector.h"
-#include "dsp/for_each_frame.h"
 #include "dsp/overloaded.h"
 #include "dsp/oversampling.h"
 
@@ -74,14 +73,6 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
                         [](const SaturationAmount&) -> LimiterProtocol::Message { return std::monostate{}; },
                     },
                     message);
-}
-
-// The block loops below take pointers that never alias (__restrict) and stay functions of their own, so
-// that the compiler keeps that knowledge and runs them in vectors; each element is computed exactly as one
-// by one.
-
-[[gnu::noinline]] void MultiplyBy(double* __restrict x, const double* __restrict factor, std::size_t frames) noexcept {
-  ForEachFrame(frames, [=](std::size_t j) { x[j] = x[j] * factor[j]; });
 }
 
 } // namespace
@@ -176,7 +167,7 @@ void Halcyon::Process(const ProcessContext& context) noexcept {
   downConverter.Process({frames, &limited, context.output, nullptr});
 
   if (gainReduction != nullptr) {
-    MultiplyBy(gainReduction->data(), saturationCurve.data(), std::min(frames, gainReduction->size()));
+    vectorMath->multiply(gainReduction->data(), saturationCurve.data(), std::min(frames, gainReduction->size()));
   }
   FillScopeVector(postSamples, limited, frames);
 }

@@ -76,7 +76,7 @@ private:
   DelayLine curveDelay;                   // delays the curve by the look-ahead
   CopyableAtomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
   CopyableAtomic<double> thresholdCopy;   // the latest threshold, linear
-  const VectorMath* vectorMath;           // the saturation's loops, for this processor
+  const VectorMath* vectorMath;           // the block loops, for this processor
 };
 
 } // namespace tes::dsp

@@ -28,6 +28,18 @@ struct VectorMath {
                          double drive) noexcept;
   // out[2 j] = left[j], out[2 j + 1] = right[j]; left may be right, out overlaps neither
   void (*interleave)(const double* left, const double* right, double* out, std::size_t frames) noexcept;
+  // x[j] = x[j] * factor[j]
+  void (*multiply)(double* x, const double* factor, std::size_t frames) noexcept;
+  // out[j] = in[j] * gain[j] held within [low, high], the larger then the smaller in the processor's own operand
+  // order (a NaN product passes); out overlaps neither input
+  void (*multiplyClipped)(const double* in, const double* gain, double* out, std::size_t frames, double low,
+                          double high) noexcept;
+  // level[j] = |in[j]| where that is larger than floor, else floor (a NaN sample gives floor)
+  void (*magnitudesAbove)(const double* in, double* level, std::size_t frames, double floor) noexcept;
+  // level[j] = |in[j]| where that is larger than level[j] (a NaN sample leaves it)
+  void (*raiseToMagnitudes)(const double* in, double* level, std::size_t frames) noexcept;
+  // x[j] = 0 where it is NaN, infinite or subnormal, else x[j] held within [-largest, largest]
+  void (*cleanAndHold)(double* x, std::size_t frames, double largest) noexcept;
 };
 
 // The table for the active level (see above); its address stays valid for the process.

@@ -126,8 +126,57 @@ void Interleave(const double* left, const double* right, double* out, std::size_
       });
 }
 
-constexpr VectorMath kTable{&Divide,         &DivideBy,  &Reciprocals, &DivideCapped, &KeepLargerReduction,
-                            &SaturateStereo, &Interleave};
+void Multiply(double* x, const double* factor, std::size_t frames) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        Ops::Store(x + j, Ops::Mul(Ops::Load(x + j), Ops::Load(factor + j)));
+      });
+}
+
+void MultiplyClipped(const double* in, const double* gain, double* out, std::size_t frames, double low,
+                     double high) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        const auto y = Ops::Mul(Ops::Load(in + j), Ops::Load(gain + j));
+        Ops::Store(out + j, Ops::Min(Ops::Set1(high), Ops::Max(Ops::Set1(low), y)));
+      });
+}
+
+void MagnitudesAbove(const double* in, double* level, std::size_t frames, double floor) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        Ops::Store(level + j, Ops::Max(Ops::Abs(Ops::Load(in + j)), Ops::Set1(floor)));
+      });
+}
+
+void RaiseToMagnitudes(const double* in, double* level, std::size_t frames) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        Ops::Store(level + j, Ops::Max(Ops::Abs(Ops::Load(in + j)), Ops::Load(level + j)));
+      });
+}
+
+void CleanAndHold(double* x, std::size_t frames, double largest) noexcept {
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        const auto v = Ops::Load(x + j);
+        const auto a = Ops::Abs(v);
+        // False for NaN as well as for values outside the normal range.
+        const auto normal =
+            Ops::And(Ops::GreaterEqual(a, Ops::Set1(__DBL_MIN__)), Ops::GreaterEqual(Ops::Set1(__DBL_MAX__), a));
+        const auto clean = Ops::Select(normal, v, Ops::Zero());
+        Ops::Store(x + j, Ops::Min(Ops::Set1(largest), Ops::Max(Ops::Set1(-largest), clean)));
+      });
+}
+
+constexpr VectorMath kTable{
+    &Divide,     &DivideBy, &Reciprocals,     &DivideCapped,    &KeepLargerReduction, &SaturateStereo,
+    &Interleave, &Multiply, &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,   &CleanAndHold};
 
 } // namespace
 

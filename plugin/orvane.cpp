@@ -64,6 +64,7 @@ void Orvane::ResizeBuffers() {
   const std::size_t frames = BuiltFrames();
   const std::size_t oversampledFrames = dsp::OversamplingFactor(sampleRate) * frames;
   processBuffer = dsp::MultiChannelBuffer<double>(static_cast<std::size_t>(InputChannelCount()), frames);
+  vectorMath = &dsp::ActiveVectorMath();
   gainReduction = std::vector<double>(oversampledFrames, 1.0);
   preSamples = std::vector<StereoSample>(oversampledFrames, StereoSample{0.0, 0.0});
   postSamples = std::vector<StereoSample>(oversampledFrames, StereoSample{0.0, 0.0});

@@ -13,6 +13,7 @@
 #include "dsp/gain.h"
 #include "dsp/halcyon.h"
 #include "dsp/multi_channel_buffer.h"
+#include "dsp/vector_math.h"
 #include "framework/plug/ig_editor_delegate.h"
 #include "framework/plug/iplug_api_base.h"
 #include "framework/plug/iplug_processor.h"
@@ -150,6 +151,7 @@ private:
   StereoScopeFeed outputMeterFeed;
   MonoScopeFeed gainReductionFeed;
   dsp::MultiChannelBuffer<double> processBuffer;
+  const dsp::VectorMath* vectorMath = &dsp::ActiveVectorMath(); // the input cleaning, for this processor
   std::vector<double> gainReduction;
   std::vector<StereoSample> preSamples;
   std::vector<StereoSample> postSamples;

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <span>
 
-#include "dsp/for_each_frame.h"
 #include "dsp/oversampling.h"
-#include "framework/plug/clean_samples.h"
 #include "plugin/orvane.h"
 
 namespace tes {
@@ -19,17 +17,6 @@ void ZeroOutputs(double** outputs, int channels, std::size_t frames) noexcept {
 // exact (the detector caps peak ratios at 1e100, and the lowest threshold is -20 dB); a host sending doubles
 // may go far beyond, even to where the up-sampler's sums overflow.
 constexpr double kLargestModelInput = 1e90;
-
-// A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence.
-// A finite one beyond the largest the model takes is held there, and limited like any other loud peak.
-// In groups of a fixed size and without branches, so that the compiler runs it in vectors.
-[[gnu::noinline]] void CleanModelInput(double* samples, std::size_t frames) noexcept {
-  dsp::ForEachFrame(frames, [=](std::size_t i) {
-    const double clean = iplug::CleanSample(samples[i]);
-    const double low = clean < -kLargestModelInput ? -kLargestModelInput : clean; // std::clamp, in its order
-    samples[i] = kLargestModelInput < clean ? kLargestModelInput : low;
-  });
-}
 
 } // namespace
 
@@ -98,7 +85,10 @@ void Orvane::ProcessSubBlock(double** inputs, double** outputs, std::size_t fram
 
   driveGain.Process({frames, &input, &processBuffer, nullptr});
   for (std::size_t c = 0; c < processBuffer.GetNumChannels(); ++c) {
-    CleanModelInput(processBuffer.GetChannel(c).data(), frames);
+    // A NaN or infinite sample would stay in the model's filters and detector for good: it counts as silence
+    // (as do subnormal ones, as iplug::CleanSample has it). A finite one beyond the largest the model takes is
+    // held there, and limited like any other loud peak.
+    vectorMath->cleanAndHold(processBuffer.GetChannel(c).data(), frames, kLargestModelInput);
   }
   model->Process({frames, &processBuffer, &output, nullptr});
   PushToFeeds(dsp::OversamplingFactor(sampleRate) * frames);

@@ -58,6 +58,8 @@ struct Avx512Ops {
   static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm512_div_pd(a, b); }
   // a < b ? a : b, lane by lane (so b where either is NaN)
   static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm512_min_pd(a, b); }
+  // a > b ? a : b, lane by lane (so b where either is NaN)
+  static ORVANE_ALWAYS_INLINE V Max(V a, V b) noexcept { return _mm512_max_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm512_abs_pd(v); }
   // Lane masks: a comparison's result, false where either is NaN.
   using Mask = __mmask8;
@@ -129,6 +131,7 @@ struct Avx2Ops {
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return _mm256_fnmadd_pd(a, b, c); }
   static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm256_div_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm256_min_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Max(V a, V b) noexcept { return _mm256_max_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
   using Mask = __m256d;
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
@@ -184,6 +187,7 @@ struct Sse2Ops {
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return _mm_sub_pd(c, _mm_mul_pd(a, b)); }
   static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return _mm_div_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return _mm_min_pd(a, b); }
+  static ORVANE_ALWAYS_INLINE V Max(V a, V b) noexcept { return _mm_max_pd(a, b); }
   static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
   using Mask = __m128d;
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return _mm_cmplt_pd(a, b); }
@@ -233,6 +237,7 @@ struct ScalarOps {
   static ORVANE_ALWAYS_INLINE V NegMulAdd(V a, V b, V c) noexcept { return c - a * b; }
   static ORVANE_ALWAYS_INLINE V Div(V a, V b) noexcept { return a / b; }
   static ORVANE_ALWAYS_INLINE V Min(V a, V b) noexcept { return a < b ? a : b; }
+  static ORVANE_ALWAYS_INLINE V Max(V a, V b) noexcept { return a > b ? a : b; }
   static ORVANE_ALWAYS_INLINE V Abs(V v) noexcept { return __builtin_fabs(v); }
   using Mask = bool;
   static ORVANE_ALWAYS_INLINE Mask Less(V a, V b) noexcept { return a < b; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +74,41 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
         ASSERT_TRUE(SameBits(capped[j], std::min(positive[j] / 0.3, 4.0))) << name << " divideCapped " << j;
         ASSERT_TRUE(SameBits(reciprocals[j], 1.0 / positive[j])) << name << " reciprocals " << j;
         ASSERT_TRUE(SameBits(curve[j], kept)) << name << " keepLargerReduction " << j << " of " << x[j];
+      }
+    }
+  }
+}
+
+// The loops of the limiter's detector and amplifier, the model's reduction product and the input cleaning give
+// the plain loops' values bit for bit, NaN, infinities, subnormal and huge samples included.
+TEST(VectorMath, LimiterLoopsGiveThePlainLoopsValuesBitForBit) {
+  for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
+    std::vector<double> x = Samples(n);
+    const double awkward[] = {4e-320, -4e-320, 2e95, -2e95, 1e90, -1e90};
+    for (std::size_t i = 0; i < std::size(awkward) && 3 * i + 1 < n; ++i) {
+      x[3 * i + 1] = awkward[i];
+    }
+    std::vector<double> other = Samples(n + 5);
+    other.erase(other.begin(), other.begin() + 5);
+    for (const auto& [name, table] : TablesHere()) {
+      std::vector<double> product = x, clipped(n, 42.0), above(n, 42.0), raised = other, cleaned = x;
+      table->multiply(product.data(), other.data(), n);
+      table->multiplyClipped(x.data(), other.data(), clipped.data(), n, -0.5, 0.5);
+      table->magnitudesAbove(x.data(), above.data(), n, 0.5);
+      table->raiseToMagnitudes(x.data(), raised.data(), n);
+      table->cleanAndHold(cleaned.data(), n, 1e90);
+      for (std::size_t j = 0; j < n; ++j) {
+        const double y = x[j] * other[j];
+        const double low = -0.5 > y ? -0.5 : y;
+        const double a = std::abs(x[j]);
+        const bool normal = a >= std::numeric_limits<double>::min() && a <= std::numeric_limits<double>::max();
+        const double clean = normal ? x[j] : 0.0;
+        ASSERT_TRUE(SameBits(product[j], y) || (std::isnan(product[j]) && std::isnan(y))) << name << " multiply " << j;
+        ASSERT_TRUE(SameBits(clipped[j], 0.5 < low ? 0.5 : low) || (std::isnan(clipped[j]) && std::isnan(y)))
+            << name << " multiplyClipped " << j;
+        ASSERT_TRUE(SameBits(above[j], a > 0.5 ? a : 0.5)) << name << " magnitudesAbove " << j;
+        ASSERT_TRUE(SameBits(raised[j], a > other[j] ? a : other[j])) << name << " raiseToMagnitudes " << j;
+        ASSERT_TRUE(SameBits(cleaned[j], std::clamp(clean, -1e90, 1e90))) << name << " cleanAndHold " << j;
       }
     }
   }
