@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "framework/simd/simd_level.h"
 
@@ -40,6 +41,9 @@ struct VectorMath {
   void (*raiseToMagnitudes)(const double* in, double* level, std::size_t frames) noexcept;
   // x[j] = 0 where it is NaN, infinite or subnormal, else x[j] held within [-largest, largest]
   void (*cleanAndHold)(double* x, std::size_t frames, double largest) noexcept;
+  // to[i] = the bits of from[i] rounded to float (as a cast rounds) XOR the low 32 bits of masks for even i, the
+  // high 32 bits for odd i; to overlaps nothing of from
+  void (*narrowMasked)(const double* from, std::uint32_t* to, std::size_t count, std::uint64_t masks) noexcept;
 };
 
 // The table for the active level (see above); its address stays valid for the process.

@@ -6,12 +6,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
+#include "dsp/vector_math.h"
 #include "plugin/compact_element.h"
 #include "plugin/zeroed_pages.h"
 
@@ -111,28 +111,18 @@ private:
   // A stored element's words; a slot holds them XOR the fill value's.
   using Bits = std::array<std::uint32_t, sizeof(Stored) / sizeof(std::uint32_t)>;
   static_assert(sizeof(Stored) % sizeof(std::uint32_t) == 0);
-  Bits Encode(const T& element) const noexcept {
-    Bits bits = std::bit_cast<Bits>(Compact::Pack(element));
-    for (std::size_t w = 0; w < bits.size(); ++w) {
-      bits[w] ^= fillBits[w];
-    }
-    return bits;
+  // The elements are one or two doubles, each packed into one word by a cast to float.
+  static constexpr std::size_t kWords = sizeof(Bits) / sizeof(std::uint32_t);
+  static_assert(sizeof(T) == kWords * sizeof(double) && kWords <= 2);
+  // The fill value's words as the narrowing loop takes them: the first for even words, the last for odd ones.
+  static std::uint64_t FillMasks(const Bits& bits) noexcept {
+    return std::uint64_t{bits[0]} | std::uint64_t{bits[kWords - 1]} << 32;
   }
-  // to[i] = Encode(from[i]) for i < count, 16 bytes of elements to a store: the ring is too long for the
-  // cache, and fewer, wider stores keep more of its lines on their way in at once.
-  static constexpr std::size_t kPerStore = sizeof(Bits) < 16 ? 16 / sizeof(Bits) : 1;
+  // to[i] = from[i] packed, its words XOR the fill value's, for i < count: in vectors of the processor's width,
+  // each word as Compact::Pack rounds it.
   void EncodeRun(const T* from, std::size_t count, Bits* to) const noexcept {
-    std::size_t i = 0;
-    for (; i + kPerStore <= count; i += kPerStore) {
-      std::array<Bits, kPerStore> group;
-      for (std::size_t k = 0; k < kPerStore; ++k) {
-        group[k] = Encode(from[i + k]);
-      }
-      std::memcpy(to + i, group.data(), sizeof group);
-    }
-    for (; i < count; ++i) {
-      to[i] = Encode(from[i]);
-    }
+    vectorMath->narrowMasked(reinterpret_cast<const double*>(from), reinterpret_cast<std::uint32_t*>(to),
+                             count * kWords, fillMasks);
   }
   T Decode(Bits bits) const noexcept {
     for (std::size_t w = 0; w < bits.size(); ++w) {
@@ -155,6 +145,8 @@ private:
   std::uint64_t windowStart = 0;
   T fillValue;
   Bits fillBits;
+  std::uint64_t fillMasks;
+  const dsp::VectorMath* vectorMath; // the encoding loop, for this processor
   std::uint64_t samplesPerColumn = 1;
   mutable std::mutex windowMutex;
 };
@@ -162,7 +154,8 @@ private:
 template <typename T>
 ScopeFeed<T>::ScopeFeed(std::size_t length, std::size_t room, const T& fill, Residency ringResidency)
     : ring(RingSize(length, room), ringResidency), residency(ringResidency), historyLength(length),
-      roomLength(ring.Size() - length), fillValue(fill), fillBits(std::bit_cast<Bits>(Compact::Pack(fill))) {
+      roomLength(ring.Size() - length), fillValue(fill), fillBits(std::bit_cast<Bits>(Compact::Pack(fill))),
+      fillMasks(FillMasks(fillBits)), vectorMath(&dsp::ActiveVectorMath()) {
   writeSlot = Advance(0, length);
 }
 
