@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "dsp/delay_room.h"
@@ -41,6 +42,7 @@ double ReleaseCoefficientFor(std::size_t samples) noexcept {
 // A running mean's sums in locals, one frame at a time: n samples since the last refresh, s running sum,
 // f fresh sum, w window.
 struct RunningSum {
+  RunningSum() noexcept = default;
   explicit RunningSum(const RunningMean& mean) noexcept
       : n(mean.count), s(mean.sum), f(mean.freshSum), w(mean.window) {}
   void Store(RunningMean& mean) const noexcept {
@@ -58,67 +60,75 @@ struct RunningSum {
     s = input - leaving + s;
     return s;
   }
-  std::size_t n;
-  double s;
-  double f;
-  std::size_t w;
+  std::size_t n = 0;
+  double s = 0.0;
+  double f = 0.0;
+  std::size_t w = 1;
 };
 
 // The smoothing cascade over a block. Each stage's sums are a chain from frame to frame, so one stage alone
-// waits on its adder; three stages a chunk apart (stage k on chunk c - k) run their chains side by side in
-// one loop. Every stage computes exactly what it would alone.
+// waits on its adder; the stages a chunk apart (stage k on chunk c - k) run their chains side by side in
+// one loop, also while the cascade fills and drains. Every stage computes exactly what it would alone.
 constexpr std::size_t kSmoothingChunk = 64;
 
-void SumSideBySide(RunningMean* const (&stages)[kStageCount], double* const (&values)[kStageCount],
-                   const double (&leaving)[kStageCount][kSmoothingChunk]) noexcept {
-  static_assert(kStageCount == 3);
-  RunningSum a(*stages[0]);
-  RunningSum b(*stages[1]);
-  RunningSum c(*stages[2]);
-  double* const va = values[0];
-  double* const vb = values[1];
-  double* const vc = values[2];
-  for (std::size_t j = 0; j < kSmoothingChunk; ++j) {
-    va[j] = a.Step(va[j], leaving[0][j]);
-    vb[j] = b.Step(vb[j], leaving[1][j]);
-    vc[j] = c.Step(vc[j], leaving[2][j]);
+// One chunk of `count` stages side by side, each reading its inputs (and, a window earlier, the inputs
+// leaving it) at in[i] and writing its running sums to out[i].
+template <std::size_t count>
+void SumSideBySide(RunningMean* const* stages, const double* const* in, double* const* out,
+                   std::size_t frames) noexcept {
+  RunningSum sums[count];
+  const double* at[count];
+  const double* leaving[count];
+  double* to[count];
+  [&]<std::size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
+    ((sums[i] = RunningSum(*stages[i]), at[i] = in[i], leaving[i] = in[i] - stages[i]->window, to[i] = out[i]), ...);
+    for (std::size_t j = 0; j < frames; ++j) {
+      ((to[i][j] = sums[i].Step(at[i][j], leaving[i][j])), ...);
+    }
+    (sums[i].Store(*stages[i]), ...);
   }
-  a.Store(*stages[0]);
-  b.Store(*stages[1]);
-  c.Store(*stages[2]);
+  (std::make_index_sequence<count>{});
 }
 
-void Smooth(std::vector<RunningMean>& stages, double* values, std::size_t frames, const VectorMath& math) noexcept {
-  double leaving[kStageCount][kSmoothingChunk];
+// The stages' inputs: the first's are at stages[0].Inputs(), each later one's are the means before it; the
+// last stage's means go to out.
+void Smooth(std::vector<RunningMean>& stages, double* out, std::size_t frames, const VectorMath& math) noexcept {
   const std::size_t chunks = (frames + kSmoothingChunk - 1) / kSmoothingChunk;
   for (std::size_t step = 0; step + 1 < chunks + kStageCount; ++step) {
     RunningMean* active[kStageCount];
-    double* at[kStageCount];
+    const double* in[kStageCount];
+    double* sums[kStageCount];
     std::size_t lengths[kStageCount];
     std::size_t count = 0;
-    bool whole = true;
+    bool even = true;
     for (std::size_t k = 0; k < kStageCount; ++k) {
       if (step < k || step - k >= chunks) {
         continue;
       }
       const std::size_t begin = (step - k) * kSmoothingChunk;
       active[count] = &stages[k];
-      at[count] = values + begin;
+      in[count] = stages[k].Inputs() + begin;
+      sums[count] = (k + 1 < kStageCount ? stages[k + 1].Inputs() : out) + begin;
       lengths[count] = std::min(kSmoothingChunk, frames - begin);
-      whole = whole && lengths[count] == kSmoothingChunk;
-      active[count]->Enter(at[count], leaving[count], lengths[count]);
+      even = even && lengths[count] == lengths[0];
       ++count;
     }
-    if (count == kStageCount && whole) {
-      SumSideBySide(active, at, leaving);
+    if (even && count == 3) {
+      SumSideBySide<3>(active, in, sums, lengths[0]);
+    } else if (even && count == 2) {
+      SumSideBySide<2>(active, in, sums, lengths[0]);
     } else {
       for (std::size_t i = 0; i < count; ++i) {
-        active[i]->Sum(at[i], leaving[i], lengths[i]);
+        SumSideBySide<1>(active + i, in + i, sums + i, lengths[i]);
       }
     }
+    // The sums are chains; the divisions are not, and go in vectors.
     for (std::size_t i = 0; i < count; ++i) {
-      math.divideBy(at[i], static_cast<double>(active[i]->window), lengths[i]);
+      math.divideBy(sums[i], static_cast<double>(active[i]->window), lengths[i]);
     }
+  }
+  for (RunningMean& stage : stages) {
+    stage.EndBlock(frames);
   }
 }
 
@@ -151,25 +161,15 @@ const std::pair<std::size_t, std::size_t>& CheckedRange(std::size_t minAttack,
 
 RunningMean::RunningMean(std::size_t window, std::size_t longestWindow, std::size_t maxFrames)
     : window(std::clamp<std::size_t>(window, 1, std::max<std::size_t>(longestWindow, 1))), count(0), sum(0.0),
-      freshSum(0.0), line(DelayRoomFor(std::max<std::size_t>(longestWindow, 1), maxFrames), this->window) {}
+      freshSum(0.0), longest(std::max<std::size_t>(longestWindow, 1)), inputs(longest + maxFrames, 0.0) {}
 
-void RunningMean::Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept {
-  Enter(values, history, frames);
-  Sum(values, history, frames);
-  // The sums are a chain; the divisions are not, and go in vectors.
-  math.divideBy(values, static_cast<double>(window), frames);
-}
-
-void RunningMean::Sum(double* values, const double* history, std::size_t frames) noexcept {
-  RunningSum state(*this);
-  for (std::size_t j = 0; j < frames; ++j) {
-    values[j] = state.Step(values[j], history[j]);
-  }
-  state.Store(*this);
+void RunningMean::EndBlock(std::size_t frames) noexcept {
+  // Source and target may overlap (a block shorter than the longest window); the target lies before.
+  std::copy_n(inputs.begin() + static_cast<std::ptrdiff_t>(frames), longest, inputs.begin());
 }
 
 void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
-  const std::size_t w = std::clamp<std::size_t>(newWindow, 1, line.GetMaxDelay());
+  const std::size_t w = std::clamp<std::size_t>(newWindow, 1, longest);
   if (w == window) {
     return;
   }
@@ -178,7 +178,6 @@ void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
   // As right after a refresh: the fresh sum holds the latest input, the others follow.
   freshSum = lastInput;
   count = 0;
-  line.SetDelay(w);
 }
 
 Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
@@ -237,7 +236,7 @@ void Detector::ResizeHold() noexcept {
   peakHoldLength = length;
 }
 
-void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
+void Detector::StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept {
   // Envelope state in locals: counter frames the held peak still lasts, held the held peak ratio, next the
   // largest ratio met during the hold, released the release stage's output; length and coefficient are
   // the hold length and the per-frame release factor.
@@ -248,7 +247,7 @@ void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
   const std::int32_t length = peakHoldLength;
   const double coefficient = releaseCoefficient;
   for (std::size_t j = 0; j < frames; ++j) {
-    const double x = values[j];
+    const double x = ratios[j];
     double level;
     if (x > held * kSamePeak) {
       counter = length;
@@ -282,7 +281,7 @@ void Detector::StepEnvelope(double* values, std::size_t frames) noexcept {
     } else {
       released = (released - level) * coefficient + level;
     }
-    values[j] = released;
+    out[j] = released;
   }
   holdCounter = counter;
   heldPeak = held;
@@ -308,7 +307,7 @@ void Detector::Process(const ProcessContext& context) noexcept {
   vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
 
   // Each stage depends only on the ones before it: the release over the whole block, then the smoothing.
-  StepEnvelope(reduction.data(), frames);
+  StepEnvelope(reduction.data(), stages[0].Inputs(), frames);
   Smooth(stages, reduction.data(), frames, *vectorMath);
 
   const std::size_t outputs = context.output->GetNumChannels();

@@ -7,7 +7,6 @@
 
 #include "dsp/audio_unit.h"
 #include "dsp/delay.h"
-#include "dsp/delay_line.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
 #include "dsp/vector_math.h"
@@ -17,33 +16,28 @@ namespace tes::dsp {
 // One smoothing stage of the detector: the mean of the last `window` inputs at constant cost per sample.
 // The running sum (add the new input, subtract the one leaving) is replaced every `window` samples by a
 // sum accumulated afresh, so rounding errors never pile up. Copyable; allocates only when built.
+// A block's inputs are written straight after the longest window's worth of earlier ones, so that the input
+// leaving the window is read in place: nothing is copied through a ring but that tail, once a block.
 struct RunningMean {
-  // Starts with zeros. The window is clamped to 1..longestWindow; the ring holds the longest window plus
-  // one block of up to maxFrames.
+  // Starts with zeros. The window is clamped to 1..longestWindow; room for blocks of up to maxFrames.
   RunningMean(std::size_t window, std::size_t longestWindow, std::size_t maxFrames);
 
-  // audio thread. Replaces each of values[0..frames) by the mean of the last `window` inputs up to it.
-  // history: room for `frames` values, overwritten (it receives the inputs leaving the window).
-  void Process(double* values, double* history, std::size_t frames, const VectorMath& math) noexcept;
-
-  // Process in two halves, for callers that run several stages side by side: Enter hands the inputs to the
-  // window and takes the ones leaving it into history; Sum then replaces values by the running sums (not yet
-  // divided by the window).
-  void Enter(const double* values, double* history, std::size_t frames) noexcept {
-    line.Process({values, frames}, {history, frames}, frames);
-  }
-  void Sum(double* values, const double* history, std::size_t frames) noexcept;
+  // audio thread. Where the block's inputs go, up to maxFrames of them, before their sums are taken.
+  double* Inputs() noexcept { return inputs.data() + longest; }
+  // audio thread, once a block's inputs are all taken: keeps the last longest-window inputs for the next.
+  void EndBlock(std::size_t frames) noexcept;
 
   // audio thread. A new window that keeps the current mean. lastInput is the latest input processed: it
   // seeds the fresh sum, so that the first refresh after the change sums exactly `window` inputs (a fresh
   // sum started from 0 would miss one and pull the mean down for a window).
   void SetWindow(std::size_t newWindow, double lastInput) noexcept;
 
-  std::size_t window; // length of the mean, samples, at least 1
-  std::size_t count;  // samples since `sum` was last refreshed
-  double sum;         // running sum of the last `window` inputs
-  double freshSum;    // sum accumulated since the last refresh
-  DelayLine line;     // the last inputs; its delay is the window
+  std::size_t window;         // length of the mean, samples, at least 1
+  std::size_t count;          // samples since `sum` was last refreshed
+  double sum;                 // running sum of the last `window` inputs
+  double freshSum;            // sum accumulated since the last refresh
+  std::size_t longest;        // the longest window, samples
+  std::vector<double> inputs; // the `longest` inputs before the block, oldest first, then the block's
 };
 
 // The gain computer of the look-ahead limiter. From the undelayed input it finds, per frame, how far the
@@ -80,8 +74,8 @@ private:
   void SetHold(std::size_t samples) noexcept;
   // Keeps a hold in progress ending at the same distance from the new length's end, never below 0.
   void ResizeHold() noexcept;
-  // Replaces each frame's peak ratio by the output of the peak hold and the release.
-  void StepEnvelope(double* values, std::size_t frames) noexcept;
+  // out[j] = the output of the peak hold and the release for the peak ratio ratios[j].
+  void StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept;
 
   std::vector<double>* gainReduction;              // owner's vector: reduction factor per frame
   MultiChannelBuffer<double> delayed;              // the input after alignDelay
