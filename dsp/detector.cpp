@@ -82,8 +82,22 @@ void SumSideBySide(RunningMean* const* stages, const double* const* in, double* 
   double* to[count];
   [&]<std::size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
     ((sums[i] = RunningSum(*stages[i]), at[i] = in[i], leaving[i] = in[i] - stages[i]->window, to[i] = out[i]), ...);
-    for (std::size_t j = 0; j < frames; ++j) {
-      ((to[i][j] = sums[i].Step(at[i][j], leaving[i][j])), ...);
+    std::size_t j = 0;
+    while (j < frames) {
+      // Runs of frames in which no stage refreshes its sum go without the count and its test: a stage at
+      // count n refreshes on its (w - 1 - n)th frame from now.
+      std::size_t run = frames - j;
+      ((run = std::min(run, sums[i].n + 1 < sums[i].w ? sums[i].w - 1 - sums[i].n : 0)), ...);
+      for (std::size_t k = j; k < j + run; ++k) {
+        ((sums[i].f = at[i][k] + sums[i].f, sums[i].s = at[i][k] - leaving[i][k] + sums[i].s, to[i][k] = sums[i].s),
+         ...);
+      }
+      ((sums[i].n += run), ...);
+      j += run;
+      if (j < frames) {
+        ((to[i][j] = sums[i].Step(at[i][j], leaving[i][j])), ...);
+        ++j;
+      }
     }
     (sums[i].Store(*stages[i]), ...);
   }
