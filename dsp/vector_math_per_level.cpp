@@ -208,7 +208,8 @@ void NarrowMasked(const double* from, std::uint32_t* to, std::size_t count, std:
   std::size_t i = 0;
 #if ORVANE_SIMD_LEVEL != 0 || defined(__SSE2__)
   // Two vectors a step: every store then takes whole 16-byte groups or more.
-  for (; i + 2 * LevelOps::kLanes <= count; i += 2 * LevelOps::kLanes) {
+  constexpr std::size_t kStep = 2 * std::size_t{LevelOps::kLanes};
+  for (; i + kStep <= count; i += kStep) {
     StoreNarrowed(to + i, LevelOps::Load(from + i), LevelOps::Load(from + i + LevelOps::kLanes), masks);
   }
 #endif
