@@ -39,6 +39,9 @@ public:
   virtual void OnAttached() {}
 
   virtual void Draw(IGraphics& g) = 0;
+  // True when Draw paints every point of the control's rectangle with an opaque colour, hiding what lies under
+  // it, so that a frame need not clear what it repaints there first.
+  virtual bool PaintsOpaque() const noexcept { return false; }
 
   // Mouse, in unscaled points.
   virtual void OnMouseDown(float x, float y, const MouseModifiers& mod);

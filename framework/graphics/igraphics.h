@@ -209,6 +209,8 @@ private:
   void NoteInk(const Rect& bounds, float reach) noexcept;
   PixelRect ToPixels(const Rect& bounds) const noexcept;
   PixelRect WindowPixels() const noexcept;
+  // Device pixels the first control paints whole and opaque when it draws (empty when it does not).
+  PixelRect OpaqueBackdrop() const noexcept;
   void BeginGesture(const IControl& control);
   void EndGesture();
   void FinishTextEntry(std::optional<std::string> text);

@@ -2,6 +2,7 @@
 
 #include "framework/plug/ig_editor_delegate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace iplug::igraphics {
@@ -46,7 +47,11 @@ void IGraphics::RunAnimations() {
 }
 
 void IGraphics::Draw() {
-  mTarget->BeginFrame();
+  // Under an opaque background panel, clearing the picture first would be wasted work.
+  if (OpaqueBackdrop().Contains(WindowPixels()))
+    mTarget->BeginCoveredFrame();
+  else
+    mTarget->BeginFrame();
   mInkOf.assign(mControls.size(), PixelRect{});
   for (std::size_t i = 0; i < mControls.size(); ++i) {
     IControl* control = mControls[i].get();
@@ -114,7 +119,14 @@ bool IGraphics::DrawChanges() {
       Draw();
       return true;
     }
-    mTarget->BeginFrameIn(region);
+    const PixelRect backdrop = OpaqueBackdrop();
+    const bool covered = !backdrop.IsEmpty() && (mChanged[0] || region.Intersects(mInkOf[0])) &&
+                         std::all_of(region.Rects().begin(), region.Rects().end(),
+                                     [&](const PixelRect& rect) { return backdrop.Contains(rect); });
+    if (covered)
+      mTarget->BeginCoveredFrameIn(region);
+    else
+      mTarget->BeginFrameIn(region);
     ++mPasses;
     PixelRegion reached;
     for (std::size_t i = 0; i < mControls.size(); ++i) {
@@ -158,6 +170,30 @@ bool IGraphics::DrawChanges() {
 
 PixelRect IGraphics::WindowPixels() const noexcept {
   return {0, 0, static_cast<int>(std::lround(mWidth * mScale)), static_cast<int>(std::lround(mHeight * mScale))};
+}
+
+PixelRect IGraphics::OpaqueBackdrop() const noexcept {
+  if (mControls.empty() || mControls.front()->IsHidden() || !mControls.front()->PaintsOpaque())
+    return {};
+  // Only pixels the rectangle covers whole: one covered in part keeps some of what lay under it. As the target
+  // scales: the point times the scale, in double; Cairo then puts edges on 1/256 of a pixel, so an edge closer
+  // than half that to a pixel boundary lies on it.
+  constexpr double kEdgeSlack = 1.0 / 1024.0;
+  const Rect& bounds = mControls.front()->GetRECT();
+  const double scale = mScale;
+  const double left = std::ceil(bounds.L * scale - kEdgeSlack);
+  const double top = std::ceil(bounds.T * scale - kEdgeSlack);
+  const double right = std::floor(bounds.R * scale + kEdgeSlack);
+  const double bottom = std::floor(bounds.B * scale + kEdgeSlack);
+  const PixelRect window = WindowPixels();
+  if (!(left < right) || !(top < bottom))
+    return {};
+  const auto clampTo = [](double value, int high) {
+    return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(high)));
+  };
+  const int l = clampTo(left, window.w);
+  const int t = clampTo(top, window.h);
+  return PixelRect{l, t, clampTo(right, window.w) - l, clampTo(bottom, window.h) - t};
 }
 
 PixelRect IGraphics::ToPixels(const Rect& bounds) const noexcept {

@@ -13,4 +13,9 @@ void IPanelControl::Draw(IGraphics& g) {
   g.PathFill(mPattern, FillOptions{}, GetBlend());
 }
 
+bool IPanelControl::PaintsOpaque() const noexcept {
+  return mPattern.mType == PatternType::Solid && !mPattern.mStops.empty() && mPattern.GetColor().A >= 255 &&
+         BlendWeight(GetBlend()) >= 1.f;
+}
+
 } // namespace iplug::igraphics

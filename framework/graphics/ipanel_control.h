@@ -10,6 +10,7 @@ public:
   IPanelControl(const Rect& bounds, const Pattern& pattern);
 
   void Draw(IGraphics& g) override;
+  bool PaintsOpaque() const noexcept override;
   void SetPattern(const Pattern& pattern) { mPattern = pattern; }
   const Pattern& GetPattern() const noexcept { return mPattern; }
 

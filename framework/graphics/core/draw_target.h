@@ -57,6 +57,10 @@ public:
     static_cast<void>(areas);
     BeginFrame();
   }
+  // As BeginFrame and BeginFrameIn, for a frame whose first drawing paints every pixel it repaints opaque: what
+  // the picture held there may stay until then instead of being cleared.
+  virtual void BeginCoveredFrame() { BeginFrame(); }
+  virtual void BeginCoveredFrameIn(const PixelRegion& areas) { BeginFrameIn(areas); }
 
   virtual void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) = 0;
   virtual void Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness,

@@ -43,27 +43,29 @@ void ImageTarget::SetSize(int width, int height, float scale) {
   mPixelHeight = pixelHeight;
 }
 
-void ImageTarget::BeginFrame() {
-  cairo_reset_clip(mContext);
-  cairo_identity_matrix(mContext);
-  cairo_save(mContext);
-  cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(mContext);
-  cairo_restore(mContext);
-  cairo_scale(mContext, mScale, mScale);
-}
+void ImageTarget::BeginFrame() { Begin(nullptr, true); }
 
-void ImageTarget::BeginFrameIn(const PixelRegion& areas) {
+void ImageTarget::BeginFrameIn(const PixelRegion& areas) { Begin(&areas, true); }
+
+void ImageTarget::BeginCoveredFrame() { Begin(nullptr, false); }
+
+void ImageTarget::BeginCoveredFrameIn(const PixelRegion& areas) { Begin(&areas, false); }
+
+void ImageTarget::Begin(const PixelRegion* areas, bool clear) {
   cairo_reset_clip(mContext);
   cairo_identity_matrix(mContext);
-  // Whole pixels only: an aligned clip lets every pixel inside come out as an unclipped frame paints it.
-  for (const PixelRect& area : areas.Rects())
-    cairo_rectangle(mContext, area.x, area.y, area.w, area.h);
-  cairo_clip(mContext);
-  cairo_save(mContext);
-  cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(mContext);
-  cairo_restore(mContext);
+  if (areas != nullptr) {
+    // Whole pixels only: an aligned clip lets every pixel inside come out as an unclipped frame paints it.
+    for (const PixelRect& area : areas->Rects())
+      cairo_rectangle(mContext, area.x, area.y, area.w, area.h);
+    cairo_clip(mContext);
+  }
+  if (clear) {
+    cairo_save(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mContext);
+    cairo_restore(mContext);
+  }
   cairo_scale(mContext, mScale, mScale);
 }
 

@@ -25,6 +25,8 @@ public:
   void EndFrame() override;
   bool KeepsPicture() const noexcept override { return true; }
   void BeginFrameIn(const PixelRegion& areas) override;
+  void BeginCoveredFrame() override;
+  void BeginCoveredFrameIn(const PixelRegion& areas) override;
   void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) override;
   void Stroke(DrawOp op, const Path& path, const Pattern& pattern, float thickness, const StrokeOptions& options,
               float opacity) override;
@@ -41,6 +43,9 @@ public:
   cairo_surface_t* Surface() const noexcept { return mSurface; }
 
 private:
+  // Starts a frame in `areas` (null: the whole image), clearing them first when `clear`.
+  void Begin(const PixelRegion* areas, bool clear);
+
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mContext = nullptr;
   int mPixelWidth = 0;

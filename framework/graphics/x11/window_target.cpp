@@ -20,6 +20,17 @@ void WindowTarget::BeginFrameIn(const PixelRegion& areas) {
   mPainted = areas;
 }
 
+void WindowTarget::BeginCoveredFrame() {
+  mImage.BeginCoveredFrame();
+  mPainted.Clear();
+  mPainted.Add({0, 0, mImage.PixelWidth(), mImage.PixelHeight()});
+}
+
+void WindowTarget::BeginCoveredFrameIn(const PixelRegion& areas) {
+  mImage.BeginCoveredFrameIn(areas);
+  mPainted = areas;
+}
+
 void WindowTarget::EndFrame() {
   mImage.EndFrame();
   mOwner.Present(mPainted.Rects());

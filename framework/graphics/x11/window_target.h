@@ -21,6 +21,8 @@ public:
   void EndFrame() override;
   bool KeepsPicture() const noexcept override { return true; }
   void BeginFrameIn(const PixelRegion& areas) override;
+  void BeginCoveredFrame() override;
+  void BeginCoveredFrameIn(const PixelRegion& areas) override;
   void Fill(DrawOp op, const Path& path, const Pattern& pattern, const FillOptions& options, float opacity) override {
     mImage.Fill(op, path, pattern, options, opacity);
   }
