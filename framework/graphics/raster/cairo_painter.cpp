@@ -2,6 +2,8 @@
 
 #include "framework/graphics/raster/font_library.h"
 #include "framework/graphics/raster/raster_cache.h"
+#include "framework/graphics/raster/solid_over.h"
+#include "framework/graphics/raster/straight_paint.h"
 #include "framework/graphics/raster/svg_document.h"
 #include "framework/graphics/raster/text_mask_cache.h"
 #include "framework/graphics/raster/thin_stroke.h"
@@ -206,11 +208,47 @@ TextMask RenderTextMask(cairo_t* context, const TextRun& run, const cairo_matrix
   return {coverage, x0, y0};
 }
 
-void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, const cairo_matrix_t& userToDevice,
+// Paints `mask` in `source` (a premultiplied solid pixel) straight into the context's image, as Cairo would
+// through the mask; false, having painted nothing, where only Cairo can (see StraightTarget).
+bool PaintMaskStraight(cairo_t* context, const TextMask& mask, std::uint32_t source, std::vector<PixelBox>& clip) {
+  cairo_surface_t* target = StraightTarget(context, clip);
+  if (target == nullptr || cairo_image_surface_get_format(mask.coverage) != CAIRO_FORMAT_A8 ||
+      mask.x != std::floor(mask.x) || mask.y != std::floor(mask.y))
+    return false;
+  cairo_surface_flush(target);
+  cairo_surface_flush(mask.coverage);
+  const int targetWidth = cairo_image_surface_get_width(target);
+  const int targetHeight = cairo_image_surface_get_height(target);
+  unsigned char* pixels = cairo_image_surface_get_data(target);
+  const int pixelStride = cairo_image_surface_get_stride(target);
+  const unsigned char* coverage = cairo_image_surface_get_data(mask.coverage);
+  const int coverageStride = cairo_image_surface_get_stride(mask.coverage);
+  const int maskLeft = static_cast<int>(mask.x);
+  const int maskTop = static_cast<int>(mask.y);
+  const int maskRight = maskLeft + cairo_image_surface_get_width(mask.coverage);
+  const int maskBottom = maskTop + cairo_image_surface_get_height(mask.coverage);
+  for (const PixelBox& box : clip) {
+    const int left = std::max({box.left, maskLeft, 0});
+    const int right = std::min({box.right, maskRight, targetWidth});
+    const int top = std::max({box.top, maskTop, 0});
+    const int bottom = std::min({box.bottom, maskBottom, targetHeight});
+    for (int y = top; left < right && y < bottom; ++y)
+      PaintSolidOver(source, coverage + static_cast<std::ptrdiff_t>(y - maskTop) * coverageStride + (left - maskLeft),
+                     reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pixelStride) + left,
+                     static_cast<std::size_t>(right - left));
+  }
+  cairo_surface_mark_dirty(target);
+  return true;
+}
+
+void ShowTextAtSubpixels(cairo_t* context, const TextRun& run, float opacity, const cairo_matrix_t& userToDevice,
                          const cairo_font_options_t* options, TextMaskCache* masks) {
   const auto render = [&] { return RenderTextMask(context, run, userToDevice, options); };
-  const auto paint = [context](const TextMask& mask) {
+  const auto paint = [&](const TextMask& mask) {
     if (mask.coverage == nullptr)
+      return;
+    // Labels are small and many: Cairo's set-up for each costs more than their pixels.
+    if (masks != nullptr && PaintMaskStraight(context, mask, SolidSourcePixel(run.color, opacity), masks->ClipBoxes()))
       return;
     cairo_save(context);
     cairo_identity_matrix(context);
@@ -287,7 +325,7 @@ void CairoText(cairo_t* context, const TextRun& run, float opacity, TextMaskCach
   cairo_matrix_t userToDevice;
   cairo_get_matrix(context, &userToDevice);
   if (userToDevice.xy == 0.0 && userToDevice.yx == 0.0) {
-    ShowTextAtSubpixels(context, run, userToDevice, options, masks);
+    ShowTextAtSubpixels(context, run, opacity, userToDevice, options, masks);
   } else {
     // Turned text is rare: its outlines are filled where they lie.
     cairo_move_to(context, run.originX, run.baselineY);

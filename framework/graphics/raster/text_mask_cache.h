@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/graphics/raster/straight_paint.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_font_face cairo_font_face_t;
@@ -42,6 +45,8 @@ public:
   const TextMask& Find(const TextMaskKey& key, const std::function<TextMask()>& render);
   void Clear();
   std::size_t Size() const noexcept { return mMasks.size(); }
+  // Room for a context's clip while a mask is painted straight (see StraightTarget), kept between runs.
+  std::vector<PixelBox>& ClipBoxes() noexcept { return mClip; }
 
 private:
   struct Entry {
@@ -51,6 +56,7 @@ private:
 
   std::unordered_map<std::string, Entry> mMasks;
   std::string mKey; // reused, so that a lookup allocates nothing
+  std::vector<PixelBox> mClip;
 };
 
 } // namespace iplug::igraphics
