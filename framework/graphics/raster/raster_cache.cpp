@@ -133,10 +133,10 @@ void RasterCache::RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, 
   cairo_surface_flush(image);
 }
 
-std::vector<RasterCache::InkRun> RasterCache::FindInk(cairo_surface_t* image) {
+RasterCache::Ink RasterCache::FindInk(cairo_surface_t* image) {
   // Clear gaps shorter than this stay inside a run: a call per run costs more than skipping a few pixels.
   constexpr int kShortGap = 16;
-  std::vector<InkRun> ink;
+  Ink ink;
   cairo_surface_flush(image);
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
@@ -158,15 +158,15 @@ std::vector<RasterCache::InkRun> RasterCache::FindInk(cairo_surface_t* image) {
           ++gap;
         }
       }
-      ink.push_back({y, x, right});
+      ink.runs.push_back({y, x, right, ink.pixels.size()});
+      ink.pixels.insert(ink.pixels.end(), row + x, row + right);
       x = right;
     }
   }
   return ink;
 }
 
-void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box,
-                             const std::vector<InkRun>* ink) {
+void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box, const Ink* ink) {
   // Most kept shapes are small and painted many times a frame: Cairo's set-up for each costs more than the
   // pixels, which are written straight where they can be.
   if (cairo_surface_t* target = StraightTarget(context, mClip);
@@ -179,26 +179,27 @@ void RasterCache::PaintImage(cairo_t* context, cairo_surface_t* image, const std
     const int pixelStride = cairo_image_surface_get_stride(target);
     const unsigned char* source = cairo_image_surface_get_data(image);
     const int sourceStride = cairo_image_surface_get_stride(image);
-    const auto paintRow = [&](const PixelBox& clip, int y, int from, int to) {
-      // Image row y, pixels [from, to), onto the target where the clip and the target allow.
+    // Image row y, pixels [from, to), the first of them at `first`, onto the target where the clip and the
+    // target allow.
+    const auto paintRow = [&](const PixelBox& clip, int y, int from, int to, const std::uint32_t* first) {
       const int targetY = box[1] + y;
       const int left = std::max({clip.left, box[0] + from, 0});
       const int right = std::min({clip.right, box[0] + to, targetWidth});
       if (left >= right || targetY < std::max(clip.top, 0) || targetY >= std::min(clip.bottom, targetHeight))
         return;
-      PaintImageOver(reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * sourceStride) +
-                         (left - box[0]),
+      PaintImageOver(first + (left - box[0] - from),
                      reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(targetY) * pixelStride) +
                          left,
                      static_cast<std::size_t>(right - left));
     };
     for (const PixelBox& clip : mClip) {
       if (ink != nullptr) {
-        for (const InkRun& run : *ink)
-          paintRow(clip, run.y, run.left, run.right);
+        for (const InkRun& run : ink->runs)
+          paintRow(clip, run.y, run.left, run.right, ink->pixels.data() + run.packed);
       } else {
         for (int y = 0; y < box[3]; ++y)
-          paintRow(clip, y, 0, box[2]);
+          paintRow(clip, y, 0, box[2],
+                   reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * sourceStride));
       }
     }
     cairo_surface_mark_dirty(target);

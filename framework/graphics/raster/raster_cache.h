@@ -49,11 +49,20 @@ public:
   std::size_t Size() const noexcept { return mEntries.size(); }
 
 private:
-  // Pixels [left, right) of row y of a kept image that may hold ink; the rest of it is clear.
+  // Pixels [left, right) of row y of a kept image that may hold ink; the rest of it is clear. Their copy
+  // starts at `packed` in the entry's packed pixels.
   struct InkRun {
     int y = 0;
     int left = 0;
     int right = 0;
+    std::size_t packed = 0;
+  };
+
+  // A kept image's ink runs, and their pixels side by side: a thin shape (a frame, a grid line) touches a cache
+  // line of its large image per row, and reading those cost more than painting the few pixels on them.
+  struct Ink {
+    std::vector<InkRun> runs;
+    std::vector<std::uint32_t> pixels;
   };
 
   struct Entry {
@@ -68,7 +77,7 @@ private:
     std::array<int, 4> deviceBox{}; // x, y, width, height
     cairo_surface_t* image = nullptr;
     std::uint64_t lastUse = 0;
-    std::vector<InkRun> ink;
+    Ink ink;
 
     bool Matches(const ShapeDrawing& shape, const std::array<double, 6>& otherTransform) const;
   };
@@ -77,10 +86,10 @@ private:
   // Renders onto `image`, new and of the box's size, with the device box's corner at its origin.
   static void RenderInto(cairo_surface_t* image, const cairo_matrix_t& ctm, const std::array<int, 4>& box,
                          const std::function<void(cairo_t*)>& render);
-  // Paints `image` with its corner at the box's; only `ink` of it when given (null: all of it).
-  void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box,
-                  const std::vector<InkRun>* ink);
-  static std::vector<InkRun> FindInk(cairo_surface_t* image);
+  // Paints `image` with its corner at the box's; only `ink` of it, from its packed pixels, when given (null: all
+  // of the image).
+  void PaintImage(cairo_t* context, cairo_surface_t* image, const std::array<int, 4>& box, const Ink* ink);
+  static Ink FindInk(cairo_surface_t* image);
 
   std::unordered_map<std::uint64_t, Entry> mEntries;
   std::unordered_map<std::uint64_t, std::uint64_t> mSeenOnce; // shape hash -> last use
