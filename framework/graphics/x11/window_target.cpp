@@ -11,8 +11,7 @@ void WindowTarget::SetSize(int width, int height, float scale) {
 
 void WindowTarget::BeginFrame() {
   mImage.BeginFrame();
-  mPainted.Clear();
-  mPainted.Add({0, 0, mImage.PixelWidth(), mImage.PixelHeight()});
+  PaintWholeWindow();
 }
 
 void WindowTarget::BeginFrameIn(const PixelRegion& areas) {
@@ -22,6 +21,10 @@ void WindowTarget::BeginFrameIn(const PixelRegion& areas) {
 
 void WindowTarget::BeginCoveredFrame() {
   mImage.BeginCoveredFrame();
+  PaintWholeWindow();
+}
+
+void WindowTarget::PaintWholeWindow() {
   mPainted.Clear();
   mPainted.Add({0, 0, mImage.PixelWidth(), mImage.PixelHeight()});
 }

@@ -34,6 +34,7 @@ public:
   void Svg(const SvgImage& svg, const Rect& box, float opacity) override { mImage.Svg(svg, box, opacity); }
 
 private:
+  void PaintWholeWindow(); // the frame under way sends the whole window
   EditorWindow& mOwner;
   ImageTarget mImage;
   PixelRegion mPainted; // of the frame under way
