@@ -112,7 +112,7 @@ ORVANE_ALWAYS_INLINE void Radix4Pass(const double* xr, const double* xi, double*
   }
 }
 
-// The last pass when the lanes' length is not a power of four: sequences of length 2 with stride s.
+// The only pass when the lanes' length is 2.
 template <typename Ops>
 ORVANE_ALWAYS_INLINE void Radix2Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
   constexpr int W = Ops::kLanes;
@@ -127,6 +127,28 @@ ORVANE_ALWAYS_INLINE void Radix2Pass(const double* xr, const double* xi, double*
   }
 }
 
+// In-register 8-point DFT of the vectors r[0 .. 8), i[0 .. 8) (element-wise), natural order in and out: even
+// and odd inputs through a 4-point DFT each, then one radix-2 step with the eighth-turn twiddles.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Dft8(typename Ops::V* r, typename Ops::V* i) noexcept {
+  using V = typename Ops::V;
+  Dft4<Ops>(r, i, 2);
+  Dft4<Ops>(r + 1, i + 1, 2);
+  // Now r[2k] holds E[k], r[2k + 1] holds O[k].
+  const V half = Ops::Set1(0.70710678118654752440);
+  V oR[4], oI[4];
+  oR[0] = r[1], oI[0] = i[1];
+  oR[1] = Ops::Mul(Ops::Add(r[3], i[3]), half), oI[1] = Ops::Mul(Ops::Sub(i[3], r[3]), half); // (1 - i) / sqrt 2
+  oR[2] = i[5], oI[2] = Ops::Sub(Ops::Zero(), r[5]);                                          // -i
+  oR[3] = Ops::Mul(Ops::Sub(i[7], r[7]), half), oI[3] = Ops::Mul(Ops::Sub(Ops::Zero(), Ops::Add(r[7], i[7])), half);
+  V eR[4], eI[4];
+  Unrolled<4>([&](auto k) __attribute__((always_inline)) { eR[k] = r[2 * k], eI[k] = i[2 * k]; });
+  Unrolled<4>([&](auto k) __attribute__((always_inline)) {
+    r[k] = Ops::Add(eR[k], oR[k]), i[k] = Ops::Add(eI[k], oI[k]);
+    r[k + 4] = Ops::Sub(eR[k], oR[k]), i[k + 4] = Ops::Sub(eI[k], oI[k]);
+  });
+}
+
 template <typename Ops>
 ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename Ops::V (&i)[Ops::kLanes]) noexcept {
   using V = typename Ops::V;
@@ -138,21 +160,27 @@ ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename O
   } else if constexpr (W == 4) {
     Dft4<Ops>(r, i, 1);
   } else if constexpr (W == 8) {
-    // Even and odd inputs through a 4-point DFT each, then one radix-2 step with the eighth-turn twiddles.
-    Dft4<Ops>(r, i, 2);
-    Dft4<Ops>(r + 1, i + 1, 2);
-    // Now r[2k] holds E[k], r[2k + 1] holds O[k].
-    const V half = Ops::Set1(0.70710678118654752440);
-    V oR[4], oI[4];
-    oR[0] = r[1], oI[0] = i[1];
-    oR[1] = Ops::Mul(Ops::Add(r[3], i[3]), half), oI[1] = Ops::Mul(Ops::Sub(i[3], r[3]), half); // (1 - i) / sqrt 2
-    oR[2] = i[5], oI[2] = Ops::Sub(Ops::Zero(), r[5]);                                          // -i
-    oR[3] = Ops::Mul(Ops::Sub(i[7], r[7]), half), oI[3] = Ops::Mul(Ops::Sub(Ops::Zero(), Ops::Add(r[7], i[7])), half);
-    V eR[4], eI[4];
-    Unrolled<4>([&](auto k) __attribute__((always_inline)) { eR[k] = r[2 * k], eI[k] = i[2 * k]; });
-    Unrolled<4>([&](auto k) __attribute__((always_inline)) {
-      r[k] = Ops::Add(eR[k], oR[k]), i[k] = Ops::Add(eI[k], oI[k]);
-      r[k + 4] = Ops::Sub(eR[k], oR[k]), i[k + 4] = Ops::Sub(eI[k], oI[k]);
+    Dft8<Ops>(r, i);
+  }
+}
+
+// The last pass when the lanes' length is twice a power of four: sequences of length 8 with stride s, one
+// radix-8 butterfly each (its twiddles are eighth turns), in place of a turned radix-4 pass and a radix-2 one.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Radix8Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
+  for (std::ptrdiff_t q = 0; q < ws; q += W) {
+    V r[8], i[8];
+    Unrolled<8>([&](auto k) __attribute__((always_inline)) {
+      r[k] = Ops::Load(xr + q + k * ws);
+      i[k] = Ops::Load(xi + q + k * ws);
+    });
+    Dft8<Ops>(r, i);
+    Unrolled<8>([&](auto k) __attribute__((always_inline)) {
+      Ops::Store(yr + q + k * ws, r[k]);
+      Ops::Store(yi + q + k * ws, i[k]);
     });
   }
 }
@@ -163,7 +191,9 @@ ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename O
 // are small, and their loop overhead would otherwise cost as much as their arithmetic.
 template <int N>
 constexpr int PassCount() noexcept {
-  if constexpr (N >= 4) {
+  if constexpr (N == 8) {
+    return 1;
+  } else if constexpr (N >= 4) {
     return 1 + PassCount<N / 4>();
   } else {
     return N >= 2 ? 1 : 0;
@@ -176,7 +206,9 @@ ORVANE_ALWAYS_INLINE void FixedPasses(const double* srcR, const double* srcI, do
   if constexpr (N >= 2) {
     double* dstR = Left % 2 == 1 ? workRe : outRe;
     double* dstI = Left % 2 == 1 ? workIm : outIm;
-    if constexpr (N >= 4) {
+    if constexpr (N == 8) {
+      Radix8Pass<Ops>(srcR, srcI, dstR, dstI, S);
+    } else if constexpr (N >= 4) {
       Radix4Pass<Ops>(srcR, srcI, dstR, dstI, N, S, twiddles);
       FixedPasses<Ops, N / 4, S * 4, Left - 1>(dstR, dstI, outRe, outIm, workRe, workIm,
                                                twiddles + std::ptrdiff_t{6} * (N / 4));
@@ -250,7 +282,7 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
     break;
   }
   int passes = 0;
-  for (int n = rows; n >= 2; n = n >= 4 ? n / 4 : 1) {
+  for (int n = rows; n >= 2; n = n >= 4 && n != 8 ? n / 4 : 1) {
     ++passes;
   }
   const double* srcR = inRe;
@@ -262,7 +294,10 @@ void Fft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inI
     const bool toWork = (passes - done) % 2 == 1;
     double* dstR = toWork ? workRe : outRe;
     double* dstI = toWork ? workIm : outIm;
-    if (n >= 4) {
+    if (n == 8) {
+      Radix8Pass<Ops>(srcR, srcI, dstR, dstI, s);
+      n = 1;
+    } else if (n >= 4) {
       Radix4Pass<Ops>(srcR, srcI, dstR, dstI, n, s, twiddles);
       twiddles += std::ptrdiff_t{6} * (n / 4);
       n /= 4;

@@ -47,7 +47,10 @@ protected:
 };
 
 TEST_P(FftKernel, ForwardAndInverseMatchTheDefinition) {
-  for (const int n : {64, 128, 256, 512, 1024}) {
+  for (const int n : {32, 64, 128, 256, 512, 1024}) {
+    if (n < k.lanes * k.lanes) {
+      continue; // below the plan's smallest size for this width
+    }
     const FftPlan plan(n, k.lanes);
     const std::vector<double> re = Noise(static_cast<std::size_t>(n), 1);
     const std::vector<double> im = Noise(static_cast<std::size_t>(n), 2);
