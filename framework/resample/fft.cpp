@@ -25,20 +25,39 @@ void Twiddle(long long k, long long n, double& re, double& im) noexcept {
   }
 }
 
-} // namespace
-
-FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
-  const int rows = n / laneCount;
-  for (int length = rows; length >= 4; length /= 4) {
+// The radix-4 passes' twiddles for the lengths first, first / 4, ... down to 4.
+std::vector<double> Radix4Twiddles(int first) {
+  std::vector<double> table;
+  for (int length = first; length >= 4; length /= 4) {
     for (int p = 0; p < length / 4; ++p) {
       for (const int power : {1, 2, 3}) {
         double re = 0.0;
         double im = 0.0;
         Twiddle(static_cast<long long>(p) * power, length, re, im);
-        passTable.push_back(re);
-        passTable.push_back(im);
+        table.push_back(re);
+        table.push_back(im);
       }
     }
+  }
+  return table;
+}
+
+} // namespace
+
+FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
+  const int rows = n / laneCount;
+  passTable = Radix4Twiddles(rows);
+  if (rows >= kMinEighthRows) {
+    for (int p = 0; p < rows / 8; ++p) {
+      for (int power = 1; power < 8; ++power) {
+        double re = 0.0;
+        double im = 0.0;
+        Twiddle(static_cast<long long>(p) * power, rows, re, im);
+        eighthTable.push_back(re);
+        eighthTable.push_back(im);
+      }
+    }
+    afterEighthTable = Radix4Twiddles(rows / 8);
   }
   laneReTable.resize(static_cast<std::size_t>(n));
   laneImTable.resize(static_cast<std::size_t>(n));
@@ -60,6 +79,8 @@ FftPlan::FftPlan(int n, int laneCount) : size(n), lanes(laneCount) {
     sinTable[static_cast<std::size_t>(k)] = -im;
   }
   passTwiddles = passTable.data();
+  eighthTwiddles = eighthTable.data();
+  afterEighthTwiddles = afterEighthTable.data();
   laneTwiddleRe = laneReTable.data();
   laneTwiddleIm = laneImTable.data();
   halfCos = cosTable.data();

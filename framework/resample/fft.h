@@ -25,6 +25,12 @@ struct FftPlan {
   // Per radix-4 pass of length n over the lanes' sequences, for p < n / 4: the real and imaginary parts of
   // e^(-2 pi i p / n), its square and its cube, six values per p.
   const double* passTwiddles;
+  // For lanes' lengths from kMinEighthRows on, a first pass of radix 8 instead, for p < rows / 8: e^(-2 pi i p
+  // k / rows) for k = 1 .. 7, real and imaginary parts, 14 values per p; then the radix-4 passes' twiddles as
+  // above for the lengths rows / 8, rows / 32, ...
+  static constexpr int kMinEighthRows = 64;
+  const double* eighthTwiddles;
+  const double* afterEighthTwiddles;
   // e^(-2 pi i r k / size) for k < size / lanes and lane r, real and imaginary parts, as the lane step reads
   // them: at [(b + r) * lanes + m] for k = b + m, b a multiple of lanes and m < lanes.
   const double* laneTwiddleRe;
@@ -35,7 +41,7 @@ struct FftPlan {
   const double* halfSin;
 
 private:
-  std::vector<double> passTable, laneReTable, laneImTable, cosTable, sinTable;
+  std::vector<double> passTable, eighthTable, afterEighthTable, laneReTable, laneImTable, cosTable, sinTable;
 };
 
 // Any thread but the audio one: the plan for (size, lanes), built at the first request and kept for the

@@ -164,23 +164,63 @@ ORVANE_ALWAYS_INLINE void SmallDft(typename Ops::V (&r)[Ops::kLanes], typename O
   }
 }
 
+// Radix-8 butterflies whose twiddles are all 1 (the first group of a radix-8 pass, or all of a pass of
+// length 8) over s interleaved sequences: inputs `step` apart, outputs W s apart.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Radix8Unturned(const double* xr, const double* xi, double* yr, double* yi, int s,
+                                         std::ptrdiff_t step) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  const std::ptrdiff_t outStep = std::ptrdiff_t{W} * s;
+  for (std::ptrdiff_t q = 0; q < outStep; q += W) {
+    V r[8], i[8];
+    Unrolled<8>([&](auto k) __attribute__((always_inline)) {
+      r[k] = Ops::Load(xr + q + k * step);
+      i[k] = Ops::Load(xi + q + k * step);
+    });
+    Dft8<Ops>(r, i);
+    Unrolled<8>([&](auto k) __attribute__((always_inline)) {
+      Ops::Store(yr + q + k * outStep, r[k]);
+      Ops::Store(yi + q + k * outStep, i[k]);
+    });
+  }
+}
+
 // The last pass when the lanes' length is twice a power of four: sequences of length 8 with stride s, one
 // radix-8 butterfly each (its twiddles are eighth turns), in place of a turned radix-4 pass and a radix-2 one.
 template <typename Ops>
 ORVANE_ALWAYS_INLINE void Radix8Pass(const double* xr, const double* xi, double* yr, double* yi, int s) noexcept {
+  Radix8Unturned<Ops>(xr, xi, yr, yi, s, std::ptrdiff_t{Ops::kLanes} * s);
+}
+
+// The first pass as radix 8 (one sequence of length n per lane): where that saves a pass over the data.
+// Twiddles as FftPlan::eighthTwiddles holds them.
+template <typename Ops>
+ORVANE_ALWAYS_INLINE void Radix8FirstPass(const double* xr, const double* xi, double* yr, double* yi, int n,
+                                          const double* twiddles) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  const std::ptrdiff_t ws = std::ptrdiff_t{W} * s; // s vectors
-  for (std::ptrdiff_t q = 0; q < ws; q += W) {
+  const int eighth = n / 8;
+  const std::ptrdiff_t step = std::ptrdiff_t{W} * eighth; // between the eight inputs of a butterfly
+  Radix8Unturned<Ops>(xr, xi, yr, yi, 1, step);
+  for (std::ptrdiff_t p = 1; p < eighth; ++p) {
+    const double* t = twiddles + 14 * p;
     V r[8], i[8];
     Unrolled<8>([&](auto k) __attribute__((always_inline)) {
-      r[k] = Ops::Load(xr + q + k * ws);
-      i[k] = Ops::Load(xi + q + k * ws);
+      r[k] = Ops::Load(xr + W * p + k * step);
+      i[k] = Ops::Load(xi + W * p + k * step);
     });
     Dft8<Ops>(r, i);
-    Unrolled<8>([&](auto k) __attribute__((always_inline)) {
-      Ops::Store(yr + q + k * ws, r[k]);
-      Ops::Store(yi + q + k * ws, i[k]);
+    double* outR = yr + W * 8 * p;
+    double* outI = yi + W * 8 * p;
+    Ops::Store(outR, r[0]);
+    Ops::Store(outI, i[0]);
+    Unrolled<7>([&](auto j) __attribute__((always_inline)) {
+      constexpr int k = j + 1;
+      V re, im;
+      ComplexMul<Ops>(r[k], i[k], Ops::Set1(t[2 * j]), Ops::Set1(t[2 * j + 1]), re, im);
+      Ops::Store(outR + k * W, re);
+      Ops::Store(outI + k * W, im);
     });
   }
 }
@@ -253,7 +293,17 @@ ORVANE_ALWAYS_INLINE void LaneStep(const r8b::detail::FftPlan& plan, int rows, c
 template <typename Ops, int kRows>
 void FixedFft(const r8b::detail::FftPlan& plan, const double* inRe, const double* inIm, double* outRe, double* outIm,
               double* workRe, double* workIm) noexcept {
-  FixedPasses<Ops, kRows, 1, PassCount<kRows>()>(inRe, inIm, outRe, outIm, workRe, workIm, plan.passTwiddles);
+  constexpr int kPasses = PassCount<kRows>();
+  if constexpr (kRows >= r8b::detail::FftPlan::kMinEighthRows && 1 + PassCount<kRows / 8>() < kPasses) {
+    // A radix-8 pass first saves a pass: the rest as above over eight sequences.
+    constexpr int kLeft = 1 + PassCount<kRows / 8>();
+    double* dstR = kLeft % 2 == 1 ? workRe : outRe;
+    double* dstI = kLeft % 2 == 1 ? workIm : outIm;
+    Radix8FirstPass<Ops>(inRe, inIm, dstR, dstI, kRows, plan.eighthTwiddles);
+    FixedPasses<Ops, kRows / 8, 8, kLeft - 1>(dstR, dstI, outRe, outIm, workRe, workIm, plan.afterEighthTwiddles);
+  } else {
+    FixedPasses<Ops, kRows, 1, kPasses>(inRe, inIm, outRe, outIm, workRe, workIm, plan.passTwiddles);
+  }
   LaneStep<Ops>(plan, kRows, workRe, workIm, outRe, outIm);
 }
 
