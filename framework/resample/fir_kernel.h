@@ -12,12 +12,12 @@ namespace {
 // many as the registers hold next to the input vectors each output vector needs (two for a symmetric filter's
 // tap pairs, one otherwise), M (S + inputs) + 2 <= the register count. With fused multiply-adds, 16
 // registers hold too few output vectors for the latency of their chains, so two sets there; 32 registers
-// hold eight vectors of one set. Without fused multiply-adds the adds are the limit: a symmetric filter's
-// own pre-adds keep both adders busy with one set, a plain one needs two.
+// hold eight vectors of one set. Without fused multiply-adds the adds are the limit and their chains are
+// short: one set, and as many output vectors as fit, spreads each tap's load over the most outputs.
 template <typename Ops, bool kSymmetric>
 struct FirShape {
   static constexpr int kInputs = kSymmetric ? 2 : 1;
-  static constexpr int kSets = Ops::kRegisters < 32 && (Ops::kFusedMultiplyAdd || !kSymmetric) ? 2 : 1;
+  static constexpr int kSets = Ops::kRegisters < 32 && Ops::kFusedMultiplyAdd ? 2 : 1;
   static constexpr int kVectors = Ops::kRegisters >= 32 ? 8 : (Ops::kRegisters - 2) / (kSets + kInputs);
   static_assert(kVectors * (kSets + kInputs) + 2 <= Ops::kRegisters);
 };
