@@ -4,6 +4,7 @@
 // file. Include after kernel_ops.h.
 
 #include <cstddef>
+#include <type_traits>
 
 namespace r8b::simd {
 namespace {
@@ -16,11 +17,31 @@ namespace {
 // short: one set, and as many output vectors as fit, spreads each tap's load over the most outputs.
 template <typename Ops, bool kSymmetric>
 struct FirShape {
+  static constexpr bool kPairs = kSymmetric;
   static constexpr int kInputs = kSymmetric ? 2 : 1;
   static constexpr int kSets = Ops::kRegisters < 32 && Ops::kFusedMultiplyAdd ? 2 : 1;
   static constexpr int kVectors = Ops::kRegisters >= 32 ? 8 : (Ops::kRegisters - 2) / (kSets + kInputs);
   static_assert(kVectors * (kSets + kInputs) + 2 <= Ops::kRegisters);
 };
+
+// Symmetric filters shorter than this (a half-band filter's branches) take ShortFirShape.
+inline constexpr int kShortFirTaps = 48;
+
+// A short filter walks each of the W strides of its taps in a step or two, so loading a tile's inputs at
+// every stride start costs more than the taps themselves, and a tile's chains are short enough for the next
+// tile to overlap them. With 32 registers the plain sum (one tap at a time) then beats the pairs: its
+// inputs are one vector per output, not two; with 16, pairs in one set over four output vectors beat two
+// sets over three.
+template <typename Ops>
+struct PairsInOneSet {
+  static constexpr bool kPairs = true;
+  static constexpr int kInputs = 2;
+  static constexpr int kSets = 1;
+  static constexpr int kVectors = (Ops::kRegisters - 2) / (kSets + kInputs);
+};
+
+template <typename Ops>
+using ShortFirShape = std::conditional_t<Ops::kRegisters >= 32, FirShape<Ops, false>, PairsInOneSet<Ops>>;
 
 template <typename Ops, bool kSymmetric = true>
 constexpr int FirTile() noexcept {
@@ -28,19 +49,20 @@ constexpr int FirTile() noexcept {
 }
 
 // M x W outputs (W lanes) of out[t] = sum over i < length of taps[i] x[t + i] from x[0 .. M W + length - 1),
-// for any taps or (kSymmetric) for taps with taps[i] == taps[length - 1 - i], summed in pairs. Tap (pair) i
+// for any taps or (Shape::kPairs) for taps with taps[i] == taps[length - 1 - i], summed in pairs. Tap (pair) i
 // of output vector m reads x[W m + i] (and x[W m + length - 1 - i]); tap i + W reads what vector m + 1
 // (resp. m - 1) read for tap i. Walking the taps in strides of W passes those vectors on in registers, so
 // each tap costs one load (two for a pair) for all M vectors. The hand-over rotates through the register
 // arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same order
 // (centre tap, then taps d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are added
 // last), so outputs do not depend on where they fall in a tile. store(m, sum) takes output vector m.
-template <typename Ops, bool kSymmetric, typename Store>
+template <typename Ops, typename Shape, typename Store>
 ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int length, Store&& store) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  constexpr int M = FirShape<Ops, kSymmetric>::kVectors;
-  constexpr int S = FirShape<Ops, kSymmetric>::kSets;
+  constexpr bool kSymmetric = Shape::kPairs;
+  constexpr int M = Shape::kVectors;
+  constexpr int S = Shape::kSets;
   const int steps = kSymmetric ? length / 2 : length;
   V acc[S][M];
   const V centre = Ops::Set1(kSymmetric && length % 2 == 1 ? taps[steps] : 0.0);
@@ -102,16 +124,14 @@ ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int len
   });
 }
 
-// out[t] for t < count (kAccumulate: out[t] + it), in whole tiles: reads x[0 .. RoundUp(count, tile) +
-// length - 1) and writes out[0 .. RoundUp(count, tile)); what lies past count in either is scratch.
-template <typename Ops, bool kSymmetric, bool kAccumulate>
-void Fir(const double* x, int count, const double* taps, int length, double* out) noexcept {
+template <typename Ops, typename Shape, bool kAccumulate>
+ORVANE_ALWAYS_INLINE void FirTiles(const double* x, int count, const double* taps, int length, double* out) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
-  constexpr int tile = FirTile<Ops, kSymmetric>();
+  constexpr int tile = W * Shape::kVectors;
   for (int t = 0; t < count; t += tile) {
     double* o = out + t;
-    FirTileOf<Ops, kSymmetric>(
+    FirTileOf<Ops, Shape>(
         x + t, taps, length, [&](int m, V sum) __attribute__((always_inline)) {
           if constexpr (kAccumulate) {
             sum = Ops::Add(Ops::Load(o + std::ptrdiff_t{W} * m), sum);
@@ -121,24 +141,50 @@ void Fir(const double* x, int count, const double* taps, int length, double* out
   }
 }
 
+// out[t] for t < count (kAccumulate: out[t] + it), in whole tiles: reads x[0 .. RoundUp(count, tile) +
+// length - 1) and writes out[0 .. RoundUp(count, tile)); what lies past count in either is scratch. The
+// tile's shape depends on the length only, so a stream's outputs do not depend on its split into calls.
+template <typename Ops, bool kSymmetric, bool kAccumulate>
+void Fir(const double* x, int count, const double* taps, int length, double* out) noexcept {
+  if constexpr (kSymmetric) {
+    if (length < kShortFirTaps) {
+      FirTiles<Ops, ShortFirShape<Ops>, kAccumulate>(x, count, taps, length, out);
+      return;
+    }
+  }
+  FirTiles<Ops, FirShape<Ops, kSymmetric>, kAccumulate>(x, count, taps, length, out);
+}
+
+template <typename Ops, typename Shape>
+ORVANE_ALWAYS_INLINE void DoublingFirTiles(const double* x0, const double* taps0, int length0, const double* x1,
+                                           const double* taps1, int length1, int count, double* out) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  constexpr int tile = W * Shape::kVectors;
+  alignas(64) double even[tile];
+  for (int t = 0; t < count; t += tile) {
+    FirTileOf<Ops, Shape>(
+        x0 + t, taps0, length0, [&](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
+    double* o = out + std::ptrdiff_t{2} * t;
+    FirTileOf<Ops, Shape>(
+        x1 + t, taps1, length1, [&](int m, V sum) __attribute__((always_inline)) {
+          Ops::Interleave(o + 2 * std::ptrdiff_t{W} * m, Ops::Load(even + std::ptrdiff_t{W} * m), sum);
+        });
+  }
+}
+
 // Both polyphase branches of a rate doubling: out[2 t] from branch 0 over x0, out[2 t + 1] from branch 1
 // over x1, t < count, in whole tiles (writes out[0 .. 2 RoundUp(count, tile))).
 template <typename Ops, bool kSymmetric>
 void DoublingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1, int length1,
                  int count, double* out) noexcept {
-  using V = typename Ops::V;
-  constexpr int W = Ops::kLanes;
-  constexpr int tile = FirTile<Ops, kSymmetric>();
-  alignas(64) double even[tile];
-  for (int t = 0; t < count; t += tile) {
-    FirTileOf<Ops, kSymmetric>(
-        x0 + t, taps0, length0, [&](int m, V sum) __attribute__((always_inline)) { Ops::Store(even + W * m, sum); });
-    double* o = out + std::ptrdiff_t{2} * t;
-    FirTileOf<Ops, kSymmetric>(
-        x1 + t, taps1, length1, [&](int m, V sum) __attribute__((always_inline)) {
-          Ops::Interleave(o + 2 * std::ptrdiff_t{W} * m, Ops::Load(even + std::ptrdiff_t{W} * m), sum);
-        });
+  if constexpr (kSymmetric) {
+    if (length0 < kShortFirTaps && length1 < kShortFirTaps) {
+      DoublingFirTiles<Ops, ShortFirShape<Ops>>(x0, taps0, length0, x1, taps1, length1, count, out);
+      return;
+    }
   }
+  DoublingFirTiles<Ops, FirShape<Ops, kSymmetric>>(x0, taps0, length0, x1, taps1, length1, count, out);
 }
 
 // out[t] += add[t], t < count; touches nothing past them.

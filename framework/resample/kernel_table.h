@@ -14,6 +14,7 @@ template <typename Ops>
 constexpr r8b::detail::Kernels MakeKernels(orvane::simd::Level level) noexcept {
   static_assert(FirTile<Ops, true>() <= r8b::detail::kMaxFirTile);
   static_assert(FirTile<Ops, false>() <= r8b::detail::kMaxFirTile);
+  static_assert(Ops::kLanes * ShortFirShape<Ops>::kVectors <= r8b::detail::kMaxFirTile);
   return r8b::detail::Kernels{
       level,
       Ops::kLanes,

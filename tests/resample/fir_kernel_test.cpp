@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "framework/resample/kernels.h"
+#include "tests/resample/simd_levels.h"
+
+namespace {
+
+using r8b::detail::Kernels;
+using r8b::detail::kMaxFirTile;
+
+std::vector<double> Noise(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> sample(-1.0, 1.0);
+  std::vector<double> v(static_cast<std::size_t>(n));
+  for (double& x : v) {
+    x = sample(random);
+  }
+  return v;
+}
+
+std::vector<double> SymmetricTaps(int length, unsigned seed) {
+  std::vector<double> taps = Noise(length, seed);
+  for (int i = 0; i < length / 2; ++i) {
+    taps[static_cast<std::size_t>(length - 1 - i)] = taps[static_cast<std::size_t>(i)];
+  }
+  return taps;
+}
+
+// out[t] = sum of taps[i] x[t + i], in long double.
+double Reference(const std::vector<double>& x, std::size_t t, const std::vector<double>& taps) {
+  long double sum = 0.0L;
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    sum += static_cast<long double>(taps[i]) * x[t + i];
+  }
+  return static_cast<double>(sum);
+}
+
+class FirKernel : public ::testing::TestWithParam<orvane::simd::Level> {
+protected:
+  const Kernels& k = r8b::detail::KernelsFor(GetParam());
+};
+
+// Lengths around the change of tile shape for short filters, odd and even, and the stages' own; counts that
+// end inside a tile.
+constexpr int kLengths[] = {1, 2, 19, 20, 27, 28, 46, 47, 48, 49, 61, 124};
+constexpr int kCounts[] = {1, 37, 512};
+
+TEST_P(FirKernel, SymmetricSumsMatchTheDefinition) {
+  for (const int length : kLengths) {
+    for (const int count : kCounts) {
+      const std::vector<double> taps = SymmetricTaps(length, 3);
+      const std::vector<double> x = Noise(count + length + kMaxFirTile, 5);
+      const std::vector<double> before = Noise(count + kMaxFirTile, 7);
+      std::vector<double> out(before.size());
+      std::vector<double> added = before;
+      k.symmetricFir(x.data(), count, taps.data(), length, out.data());
+      k.symmetricFirAdd(x.data(), count, taps.data(), length, added.data());
+      for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t) {
+        const double expected = Reference(x, t, taps);
+        ASSERT_NEAR(out[t], expected, 1e-13) << "length " << length << " count " << count << " output " << t;
+        ASSERT_NEAR(added[t], before[t] + expected, 1e-13)
+            << "length " << length << " count " << count << " output " << t;
+      }
+    }
+  }
+}
+
+TEST_P(FirKernel, DoublingInterleavesBothBranches) {
+  // A half-band filter's branches (a short one and a single tap), a sharp filter's, and one either side of the
+  // short shape's limit.
+  constexpr int kBranches[][2] = {{28, 1}, {20, 1}, {124, 123}, {47, 48}, {1, 1}};
+  for (const auto& lengths : kBranches) {
+    for (const int count : kCounts) {
+      const std::vector<double> taps0 = SymmetricTaps(lengths[0], 11);
+      const std::vector<double> taps1 = SymmetricTaps(lengths[1], 13);
+      const std::vector<double> x0 = Noise(count + lengths[0] + kMaxFirTile, 17);
+      const std::vector<double> x1 = Noise(count + lengths[1] + kMaxFirTile, 19);
+      std::vector<double> out(2 * static_cast<std::size_t>(count + kMaxFirTile));
+      k.doublingFir(x0.data(), taps0.data(), lengths[0], x1.data(), taps1.data(), lengths[1], count, out.data());
+      for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t) {
+        ASSERT_NEAR(out[2 * t], Reference(x0, t, taps0), 1e-13) << lengths[0] << "/" << lengths[1] << " output " << t;
+        ASSERT_NEAR(out[2 * t + 1], Reference(x1, t, taps1), 1e-13)
+            << lengths[0] << "/" << lengths[1] << " output " << t;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FirKernel, ::testing::ValuesIn(orvane::test::KernelsHere()),
+                         [](const auto& info) { return orvane::test::KernelName(info.param); });
+
+} // namespace
