@@ -211,16 +211,16 @@ ORVANE_ALWAYS_INLINE void Radix8FirstPass(const double* xr, const double* xi, do
       i[k] = Ops::Load(xi + W * p + k * step);
     });
     Dft8<Ops>(r, i);
-    double* outR = yr + W * 8 * p;
-    double* outI = yi + W * 8 * p;
+    double* outR = yr + std::ptrdiff_t{W} * 8 * p;
+    double* outI = yi + std::ptrdiff_t{W} * 8 * p;
     Ops::Store(outR, r[0]);
     Ops::Store(outI, i[0]);
     Unrolled<7>([&](auto j) __attribute__((always_inline)) {
       constexpr int k = j + 1;
       V re, im;
       ComplexMul<Ops>(r[k], i[k], Ops::Set1(t[2 * j]), Ops::Set1(t[2 * j + 1]), re, im);
-      Ops::Store(outR + k * W, re);
-      Ops::Store(outI + k * W, im);
+      Ops::Store(outR + std::ptrdiff_t{k} * W, re);
+      Ops::Store(outI + std::ptrdiff_t{k} * W, im);
     });
   }
 }
