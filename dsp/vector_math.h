@@ -20,7 +20,7 @@ struct VectorMath {
   void (*reciprocals)(const double* from, double* to, std::size_t frames) noexcept;
   // x[j] = min(x[j] / divisor, cap), as std::min gives it
   void (*divideCapped)(double* x, double divisor, double cap, std::size_t frames) noexcept;
-  // curve[j] = max(curve[j], |x[j]| / SaturatedLevel(|x[j]|, threshold, drive)) where |x[j]| >= threshold
+  // curve[j] = max(curve[j], SaturationReduction(|x[j]|, threshold, drive)) where |x[j]| >= threshold
   void (*keepLargerReduction)(const double* x, double* curve, std::size_t frames, double threshold,
                               double drive) noexcept;
   // curve[j] = 1, then keepLargerReduction of left and of right into it; then left[j] and right[j] divided by

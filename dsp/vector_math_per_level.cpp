@@ -61,13 +61,13 @@ void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noe
       });
 }
 
-// a / SaturatedLevel(a, threshold, drive) (dsp/saturation.h) step by step, for magnitudes a.
+// SaturationReduction(a, threshold, drive) (dsp/saturation.h) step by step, for magnitudes a.
 template <typename Ops, typename V>
 ORVANE_ALWAYS_INLINE V SaturationReduction(V a, V t, double slope, double unslope) noexcept {
   const auto u = Ops::Mul(Ops::Sub(a, t), Ops::Set1(slope));
-  const auto knee = Ops::Div(Ops::Mul(u, Ops::Add(Ops::Mul(u, u), Ops::Set1(27.0))),
-                             Ops::Add(Ops::Mul(Ops::Mul(Ops::Set1(9.0), u), u), Ops::Set1(27.0)));
-  return Ops::Div(a, Ops::Add(Ops::Mul(knee, Ops::Set1(unslope)), t));
+  const auto knee = Ops::Add(Ops::Mul(Ops::Mul(Ops::Set1(9.0), u), u), Ops::Set1(27.0));
+  const auto rise = Ops::Mul(Ops::Mul(u, Ops::Add(Ops::Mul(u, u), Ops::Set1(27.0))), Ops::Set1(unslope));
+  return Ops::Div(Ops::Mul(a, knee), Ops::Add(rise, Ops::Mul(t, knee)));
 }
 
 // Every frame's reduction is computed and kept only at or above the threshold, so no frame takes a branch.

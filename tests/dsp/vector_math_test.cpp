@@ -67,7 +67,7 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
         double kept = 1.0;
         const double a = std::abs(x[j]);
         if (a >= 0.5) {
-          kept = std::max(kept, a / tes::dsp::SaturatedLevel(a, 0.5, 1.7));
+          kept = std::max(kept, tes::dsp::SaturationReduction(a, 0.5, 1.7));
         }
         ASSERT_TRUE(SameBits(divided[j], x[j] / positive[j])) << name << " divide " << j;
         ASSERT_TRUE(SameBits(dividedBy[j], x[j] / 3.0)) << name << " divideBy " << j;
@@ -154,6 +154,22 @@ TEST(VectorMath, InterleavePutsEachChannelInItsSlots) {
         ASSERT_TRUE(SameBits(same[2 * j], left[j]) && SameBits(same[2 * j + 1], left[j])) << name << " both " << j;
       }
       EXPECT_EQ(out[2 * n], 42.0) << name << ": nothing past the frames";
+    }
+  }
+}
+
+// The reduction over one denominator is the magnitude over its saturated level within a few rounding steps,
+// exactly 1 at the threshold and never below 1 above it, across the thresholds and drives the model uses.
+TEST(VectorMath, SaturationReductionIsTheMagnitudeOverItsSaturatedLevel) {
+  for (const double threshold : {0.1, 0.5, 0.891, 1.0}) {
+    for (const double drive : {0.1001, 1.25, 2.4}) {
+      EXPECT_EQ(tes::dsp::SaturationReduction(threshold, threshold, drive), 1.0) << threshold << " " << drive;
+      for (double a = threshold; a < 1e6; a *= 1.01) {
+        const double quotient = a / tes::dsp::SaturatedLevel(a, threshold, drive);
+        const double reduction = tes::dsp::SaturationReduction(a, threshold, drive);
+        ASSERT_NEAR(reduction, quotient, 1e-15 * quotient) << a << " " << threshold << " " << drive;
+        ASSERT_GE(reduction, 1.0) << a << " " << threshold << " " << drive;
+      }
     }
   }
 }
