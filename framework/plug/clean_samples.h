@@ -3,6 +3,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace iplug {
 
 // What a host may receive: a finite sample that is zero or normal. NaN, infinities and subnormal values
@@ -21,7 +25,21 @@ constexpr float ToCleanFloat(double x) noexcept {
 
 // audio thread: CleanSample over a block, in place.
 inline void CleanSamples(double* samples, int count) noexcept {
-  for (int i = 0; i < count; ++i)
+  int i = 0;
+#if defined(__SSE2__)
+  // Two samples a step, without a branch: this pass runs over every output block.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d smallest = _mm_set1_pd(DBL_MIN);
+  const __m128d largest = _mm_set1_pd(DBL_MAX);
+  for (; i + 2 <= count; i += 2) {
+    const __m128d x = _mm_loadu_pd(samples + i);
+    const __m128d magnitude = _mm_andnot_pd(sign, x);
+    // Both comparisons are false for NaN.
+    const __m128d keep = _mm_and_pd(_mm_cmpge_pd(magnitude, smallest), _mm_cmple_pd(magnitude, largest));
+    _mm_storeu_pd(samples + i, _mm_and_pd(keep, x));
+  }
+#endif
+  for (; i < count; ++i)
     samples[i] = CleanSample(samples[i]);
 }
 
