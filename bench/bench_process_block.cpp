@@ -142,10 +142,8 @@ void BM_ProcessBlockFeedPush(benchmark::State& state) {
   std::vector<double> reduction(n, 0.9);
   int blocks = 0;
   for (auto _ : state) {
-    inputScope.Push(std::span<const tes::StereoSample>(pre));
-    inputMeter.Push(std::span<const tes::StereoSample>(pre));
-    outputScope.Push(std::span<const tes::StereoSample>(post));
-    outputMeter.Push(std::span<const tes::StereoSample>(post));
+    tes::StereoScopeFeed::PushToBoth(inputScope, inputMeter, std::span<const tes::StereoSample>(pre));
+    tes::StereoScopeFeed::PushToBoth(outputScope, outputMeter, std::span<const tes::StereoSample>(post));
     gainReduction.Push(std::span<const double>(reduction));
     if (++blocks % kBlocksPerDrain == 0) {
       state.PauseTiming();

@@ -44,6 +44,9 @@ struct VectorMath {
   // to[i] = the bits of from[i] rounded to float (as a cast rounds) XOR the low 32 bits of masks for even i, the
   // high 32 bits for odd i; to overlaps nothing of from
   void (*narrowMasked)(const double* from, std::uint32_t* to, std::size_t count, std::uint64_t masks) noexcept;
+  // narrowMasked into first and into second in one pass over from; neither overlaps from or the other
+  void (*narrowMaskedTwice)(const double* from, std::uint32_t* first, std::uint32_t* second, std::size_t count,
+                            std::uint64_t masks) noexcept;
 };
 
 // The table for the active level (see above); its address stays valid for the process.

@@ -176,24 +176,39 @@ void CleanAndHold(double* x, std::size_t frames, double largest) noexcept {
 }
 
 // Stores the lanes of a and then of b as floats, each rounded as a cast rounds, their bits XOR masks (the low word
-// for even, the high word for odd lanes). Only the built level's, which is the only one used.
+// for even, the high word for odd lanes), at every destination of `to`. Only the built level's, which is the only
+// one used.
 #if ORVANE_SIMD_LEVEL == 2
-ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* to, __m512d a, __m512d b, std::uint64_t masks) noexcept {
+template <std::size_t N>
+ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* const (&to)[N], std::size_t i, __m512d a, __m512d b,
+                                        std::uint64_t masks) noexcept {
   const __m256i mask = _mm256_set1_epi64x(static_cast<long long>(masks));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_xor_si256(_mm256_castps_si256(_mm512_cvtpd_ps(a)), mask));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8),
-                      _mm256_xor_si256(_mm256_castps_si256(_mm512_cvtpd_ps(b)), mask));
+  const __m256i low = _mm256_xor_si256(_mm256_castps_si256(_mm512_cvtpd_ps(a)), mask);
+  const __m256i high = _mm256_xor_si256(_mm256_castps_si256(_mm512_cvtpd_ps(b)), mask);
+  for (std::uint32_t* const destination : to) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i + 8), high);
+  }
 }
 #elif ORVANE_SIMD_LEVEL == 1
-ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* to, __m256d a, __m256d b, std::uint64_t masks) noexcept {
+template <std::size_t N>
+ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* const (&to)[N], std::size_t i, __m256d a, __m256d b,
+                                        std::uint64_t masks) noexcept {
   const __m256i both = _mm256_castps_si256(_mm256_set_m128(_mm256_cvtpd_ps(b), _mm256_cvtpd_ps(a)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                      _mm256_xor_si256(both, _mm256_set1_epi64x(static_cast<long long>(masks))));
+  const __m256i masked = _mm256_xor_si256(both, _mm256_set1_epi64x(static_cast<long long>(masks)));
+  for (std::uint32_t* const destination : to) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), masked);
+  }
 }
 #elif defined(__SSE2__)
-ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* to, __m128d a, __m128d b, std::uint64_t masks) noexcept {
+template <std::size_t N>
+ORVANE_ALWAYS_INLINE void StoreNarrowed(std::uint32_t* const (&to)[N], std::size_t i, __m128d a, __m128d b,
+                                        std::uint64_t masks) noexcept {
   const __m128i both = _mm_castps_si128(_mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(both, _mm_set1_epi64x(static_cast<long long>(masks))));
+  const __m128i masked = _mm_xor_si128(both, _mm_set1_epi64x(static_cast<long long>(masks)));
+  for (std::uint32_t* const destination : to) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), masked);
+  }
 }
 #endif
 
@@ -201,7 +216,10 @@ std::uint32_t Narrowed(double x, std::uint32_t mask) noexcept {
   return __builtin_bit_cast(std::uint32_t, static_cast<float>(x)) ^ mask;
 }
 
-void NarrowMasked(const double* from, std::uint32_t* to, std::size_t count, std::uint64_t masks) noexcept {
+// The narrowing into every destination of `to` in one pass over `from`.
+template <std::size_t N>
+ORVANE_ALWAYS_INLINE void NarrowMaskedInto(const double* from, std::uint32_t* const (&to)[N], std::size_t count,
+                                           std::uint64_t masks) noexcept {
   static_assert(LevelOps::kLanes % 2 == 0 || LevelOps::kLanes == 1);
   const auto even = static_cast<std::uint32_t>(masks);
   const auto odd = static_cast<std::uint32_t>(masks >> 32);
@@ -210,18 +228,32 @@ void NarrowMasked(const double* from, std::uint32_t* to, std::size_t count, std:
   // Two vectors a step: every store then takes whole 16-byte groups or more.
   constexpr std::size_t kStep = 2 * std::size_t{LevelOps::kLanes};
   for (; i + kStep <= count; i += kStep) {
-    StoreNarrowed(to + i, LevelOps::Load(from + i), LevelOps::Load(from + i + LevelOps::kLanes), masks);
+    StoreNarrowed(to, i, LevelOps::Load(from + i), LevelOps::Load(from + i + LevelOps::kLanes), masks);
   }
 #endif
   for (; i < count; ++i) {
-    to[i] = Narrowed(from[i], i % 2 == 0 ? even : odd);
+    const std::uint32_t narrowed = Narrowed(from[i], i % 2 == 0 ? even : odd);
+    for (std::uint32_t* const destination : to) {
+      destination[i] = narrowed;
+    }
   }
 }
 
+void NarrowMasked(const double* from, std::uint32_t* to, std::size_t count, std::uint64_t masks) noexcept {
+  std::uint32_t* const destinations[] = {to};
+  NarrowMaskedInto(from, destinations, count, masks);
+}
+
+void NarrowMaskedTwice(const double* from, std::uint32_t* first, std::uint32_t* second, std::size_t count,
+                       std::uint64_t masks) noexcept {
+  std::uint32_t* const destinations[] = {first, second};
+  NarrowMaskedInto(from, destinations, count, masks);
+}
+
 constexpr VectorMath kTable{
-    &Divide,      &DivideBy, &Reciprocals,     &DivideCapped,    &KeepLargerReduction, &SaturateStereo,
-    &Interleave,  &Multiply, &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,   &CleanAndHold,
-    &NarrowMasked};
+    &Divide,       &DivideBy,         &Reciprocals,     &DivideCapped,    &KeepLargerReduction, &SaturateStereo,
+    &Interleave,   &Multiply,         &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,   &CleanAndHold,
+    &NarrowMasked, &NarrowMaskedTwice};
 
 } // namespace
 

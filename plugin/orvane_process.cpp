@@ -99,10 +99,8 @@ void Orvane::PushToFeeds(std::size_t oversampledFrames) noexcept {
   // Each feed takes its samples as one block; a feed that is full drops what does not fit.
   const std::span<const StereoSample> pre(preSamples.data(), n);
   const std::span<const StereoSample> post(postSamples.data(), n);
-  inputScopeFeed.Push(pre);
-  inputMeterFeed.Push(pre);
-  outputScopeFeed.Push(post);
-  outputMeterFeed.Push(post);
+  StereoScopeFeed::PushToBoth(inputScopeFeed, inputMeterFeed, pre);
+  StereoScopeFeed::PushToBoth(outputScopeFeed, outputMeterFeed, post);
   gainReductionFeed.Push(std::span<const double>(gainReduction.data(), n));
 }
 

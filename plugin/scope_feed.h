@@ -72,6 +72,11 @@ public:
   // many were queued.
   std::size_t Push(std::span<const T> elements) noexcept;
 
+  // audio thread (the producer of both feeds): first.Push(elements), then second.Push(elements), with the same
+  // results, in one pass over the elements both queue when the feeds share their fill value. The plug-in pushes
+  // each block of its input and of its output into a scope and a meter.
+  static void PushToBoth(ScopeFeed& first, ScopeFeed& second, std::span<const T> elements) noexcept;
+
   // UI thread: takes every pending element in whole columns of `samplesPerColumn` (0 counts as 1) into the
   // history and makes the window the newest columns x samplesPerColumn elements (at most the history size).
   // Returns the number of elements taken.
@@ -123,6 +128,30 @@ private:
   void EncodeRun(const T* from, std::size_t count, Bits* to) const noexcept {
     vectorMath->narrowMasked(reinterpret_cast<const double*>(from), reinterpret_cast<std::uint32_t*>(to),
                              count * kWords, fillMasks);
+  }
+  // How many of `count` elements a push queues now: none while the ring's pages are not resident.
+  std::size_t Queueable(std::size_t count) const noexcept {
+    if (!ring.Resident()) {
+      return 0;
+    }
+    // The consumer only ever lowers `pending`: a stale value here leaves less room, never too much.
+    const auto waiting = static_cast<std::size_t>(std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0));
+    const std::size_t free = roomLength > waiting ? roomLength - waiting : 0;
+    return std::min(count, free);
+  }
+  // Encodes `count` elements into the ring from slot `slot` on, across its wrap (count at most the room).
+  void EncodeFrom(std::size_t slot, const T* from, std::size_t count) noexcept {
+    const std::size_t firstRun = std::min(count, ring.Size() - slot);
+    EncodeRun(from, firstRun, ring.data() + slot);
+    EncodeRun(from + firstRun, count - firstRun, ring.data());
+  }
+  // Hands `queued` elements written from the write slot on over to the consumer.
+  void Commit(std::size_t queued) noexcept {
+    writeSlot = Advance(writeSlot, queued);
+    if (queued > 0) {
+      ringWritten.store(true, std::memory_order_relaxed);
+      pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
+    }
   }
   T Decode(Bits bits) const noexcept {
     for (std::size_t w = 0; w < bits.size(); ++w) {
@@ -199,24 +228,40 @@ std::size_t ScopeFeed<T>::RingSize(std::size_t length, std::size_t room) {
 
 template <typename T>
 std::size_t ScopeFeed<T>::Push(std::span<const T> elements) noexcept {
-  if (!ring.Resident()) {
-    return 0;
-  }
-  // The consumer only ever lowers `pending`: a stale value here leaves less room, never too much.
-  const auto waiting = static_cast<std::size_t>(std::max<std::int64_t>(pending.load(std::memory_order_seq_cst), 0));
-  const std::size_t free = roomLength > waiting ? roomLength - waiting : 0;
-  const std::size_t queued = std::min(elements.size(), free);
-  // At most two contiguous runs of the ring, from the write slot on and from its start.
-  const std::size_t firstRun = std::min(queued, ring.Size() - writeSlot);
-  Bits* const slots = ring.data();
-  EncodeRun(elements.data(), firstRun, slots + writeSlot);
-  EncodeRun(elements.data() + firstRun, queued - firstRun, slots);
-  writeSlot = Advance(writeSlot, queued);
-  if (queued > 0) {
-    ringWritten.store(true, std::memory_order_relaxed);
-    pending.fetch_add(static_cast<std::int64_t>(queued), std::memory_order_seq_cst);
-  }
+  const std::size_t queued = Queueable(elements.size());
+  EncodeFrom(writeSlot, elements.data(), queued);
+  Commit(queued);
   return queued;
+}
+
+template <typename T>
+void ScopeFeed<T>::PushToBoth(ScopeFeed& first, ScopeFeed& second, std::span<const T> elements) noexcept {
+  if (&first == &second || first.fillMasks != second.fillMasks || first.vectorMath != second.vectorMath) {
+    first.Push(elements);
+    second.Push(elements);
+    return;
+  }
+  const std::size_t firstQueued = first.Queueable(elements.size());
+  const std::size_t secondQueued = second.Queueable(elements.size());
+  const std::size_t both = std::min(firstQueued, secondQueued);
+  // The elements both queue, in runs that wrap neither ring.
+  std::size_t firstSlot = first.writeSlot;
+  std::size_t secondSlot = second.writeSlot;
+  for (std::size_t done = 0; done < both;) {
+    const std::size_t run = std::min({both - done, first.ring.Size() - firstSlot, second.ring.Size() - secondSlot});
+    first.vectorMath->narrowMaskedTwice(reinterpret_cast<const double*>(elements.data() + done),
+                                        reinterpret_cast<std::uint32_t*>(first.ring.data() + firstSlot),
+                                        reinterpret_cast<std::uint32_t*>(second.ring.data() + secondSlot), run * kWords,
+                                        first.fillMasks);
+    done += run;
+    firstSlot = first.Advance(firstSlot, run);
+    secondSlot = second.Advance(secondSlot, run);
+  }
+  // What only the roomier feed queues.
+  first.EncodeFrom(firstSlot, elements.data() + both, firstQueued - both);
+  second.EncodeFrom(secondSlot, elements.data() + both, secondQueued - both);
+  first.Commit(firstQueued);
+  second.Commit(secondQueued);
 }
 
 template <typename T>

@@ -115,7 +115,7 @@ TEST(VectorMath, LimiterLoopsGiveThePlainLoopsValuesBitForBit) {
 }
 
 // Narrowing gives each value's float bits as a cast rounds them, XOR the even or odd word of the masks, tails
-// included; values beyond the float range and below its normal range as well.
+// included; values beyond the float range and below its normal range as well; into two destinations alike.
 TEST(VectorMath, NarrowingGivesTheCastsBitsXorTheMasks) {
   for (const std::uint64_t masks : {std::uint64_t{0}, std::uint64_t{0x3f800000bf000000}}) {
     for (const std::size_t n : {0u, 1u, 3u, 16u, 17u, 33u, 2049u}) {
@@ -125,14 +125,17 @@ TEST(VectorMath, NarrowingGivesTheCastsBitsXorTheMasks) {
         x[3 * i + 1] = awkward[i];
       }
       for (const auto& [name, table] : TablesHere()) {
-        std::vector<std::uint32_t> to(n + 1, 42u);
+        std::vector<std::uint32_t> to(n + 1, 42u), first(n + 1, 42u), second(n + 1, 42u);
         table->narrowMasked(x.data(), to.data(), n, masks);
+        table->narrowMaskedTwice(x.data(), first.data(), second.data(), n, masks);
         for (std::size_t i = 0; i < n; ++i) {
           const auto mask = static_cast<std::uint32_t>(i % 2 == 0 ? masks : masks >> 32);
           ASSERT_EQ(to[i], std::bit_cast<std::uint32_t>(static_cast<float>(x[i])) ^ mask)
               << name << " " << i << " of " << x[i];
         }
         EXPECT_EQ(to[n], 42u) << name << ": nothing past the count";
+        EXPECT_EQ(first, to) << name << ": the first of two destinations";
+        EXPECT_EQ(second, to) << name << ": the second of two destinations";
       }
     }
   }

@@ -236,6 +236,53 @@ TEST(ScopeFeed, BlockPushQueuesLikeSinglePushes) {
   }
 }
 
+// Pushing one block into two feeds at once queues in each what its own push would: feeds of other lengths and
+// rooms (so that the rings wrap at other slots), one that fills up before the other, one whose pages are not in
+// yet, and feeds with other fill values (which cannot share the encoding).
+TEST(ScopeFeed, PushToBothQueuesLikeAPushIntoEach) {
+  struct Case {
+    const char* name;
+    std::size_t firstLength, firstRoom, secondLength, secondRoom, before, block;
+    StereoSample secondFill;
+    Residency secondResidency;
+  };
+  const StereoSample zero{0.0, 0.0};
+  for (const Case& c : {Case{"same", 100, 100, 100, 100, 0, 50, zero, Residency::kNow},
+                        Case{"wrapping apart", 100, 64, 37, 40, 30, 60, zero, Residency::kNow},
+                        Case{"second fills first", 100, 200, 30, 10, 20, 90, zero, Residency::kNow},
+                        Case{"first fills first", 30, 10, 100, 200, 20, 90, zero, Residency::kNow},
+                        Case{"other fill", 100, 64, 37, 40, 30, 60, StereoSample{0.5, -1.0}, Residency::kNow},
+                        Case{"second not in", 100, 64, 37, 40, 30, 60, zero, Residency::kOnRequest}}) {
+    SCOPED_TRACE(c.name);
+    StereoScopeFeed first(c.firstLength, c.firstRoom, zero),
+        second(c.secondLength, c.secondRoom, c.secondFill, c.secondResidency);
+    StereoScopeFeed firstAlone(c.firstLength, c.firstRoom, zero),
+        secondAlone(c.secondLength, c.secondRoom, c.secondFill, c.secondResidency);
+    std::vector<StereoSample> earlier(c.before), block(c.block);
+    for (std::size_t i = 0; i < c.before; ++i) {
+      earlier[i] = {-0.125 * static_cast<double>(i), 1.0};
+    }
+    for (std::size_t i = 0; i < c.block; ++i) {
+      block[i] = {0.1 * static_cast<double>(i), -1e-3 * static_cast<double>(i)};
+    }
+    // Drained once in between, so that the history has moved round the ring before the block comes.
+    for (StereoScopeFeed* feed : {&first, &second, &firstAlone, &secondAlone}) {
+      feed->Push(std::span<const StereoSample>(earlier));
+      feed->Drain(feed->HistorySize(), 1);
+      feed->Push(std::span<const StereoSample>(earlier));
+    }
+    StereoScopeFeed::PushToBoth(first, second, std::span<const StereoSample>(block));
+    firstAlone.Push(std::span<const StereoSample>(block));
+    secondAlone.Push(std::span<const StereoSample>(block));
+    for (const auto& [feed, alone] : {std::pair{&first, &firstAlone}, std::pair{&second, &secondAlone}}) {
+      EXPECT_EQ(feed->Pending(), alone->Pending());
+      const std::size_t taken = alone->Drain(alone->HistorySize(), 1);
+      ASSERT_EQ(feed->Drain(feed->HistorySize(), 1), taken);
+      EXPECT_EQ(Visited(*feed, 0, feed->HistorySize()), Visited(*alone, 0, alone->HistorySize()));
+    }
+  }
+}
+
 TEST(ScopeFeed, VisitWindowReadsAcrossTheRingsWrap) {
   MonoScopeFeed feed(50, -1.0);
   // 40 appended to a full 50-element ring: its storage wraps, so the window spans both of the ring's runs.
