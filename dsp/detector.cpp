@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -197,9 +198,9 @@ void RunningMean::SetWindow(std::size_t newWindow, double lastInput) noexcept {
 Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
                    const std::pair<std::size_t, std::size_t>& attackRange, std::size_t hold, std::size_t channels,
                    std::size_t maxFrames)
-    : gainReduction(CheckedReduction(gainReduction, channels, maxFrames)), delayed(channels, maxFrames),
-      alignDelay(channels, CheckedRange(minAttack, attackRange).second - minAttack,
-                 DelayRoomFor(attackRange.second - attackRange.first, maxFrames)),
+    : gainReduction(CheckedReduction(gainReduction, channels, maxFrames)), channels(channels),
+      magnitudes(maxFrames, 0.0), alignDelay(DelayRoomFor(attackRange.second - attackRange.first, maxFrames),
+                                             CheckedRange(minAttack, attackRange).second - minAttack),
       peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
       stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
       releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0), attackRange(attackRange),
@@ -223,7 +224,7 @@ void Detector::HandleMessage(const Message& message) noexcept {
 
 void Detector::SetAttack(std::size_t samples) noexcept {
   attack = std::clamp(samples, attackRange.first, attackRange.second);
-  alignDelay.HandleMessage(SetDelaySamples{attackRange.second - attack});
+  alignDelay.SetDelay(attackRange.second - attack);
   ResizeHold();
   // Each stage's latest input is the release output or the previous stage's mean, taken before any
   // stage changes.
@@ -305,19 +306,28 @@ void Detector::StepEnvelope(const double* ratios, double* out, std::size_t frame
 
 void Detector::Process(const ProcessContext& context) noexcept {
   std::vector<double>& reduction = *gainReduction;
-  const std::size_t frames = std::min({context.frames, delayed.GetNumFrames(), reduction.size()});
-  alignDelay.Process({frames, context.input, &delayed, nullptr});
+  const std::size_t frames = std::min({context.frames, magnitudes.size(), reduction.size()});
 
-  // Linked over channels: the loudest magnitude per frame (at least the threshold), then its ratio to the
-  // threshold. Division by the threshold keeps order, so this equals the largest of the channels' ratios,
-  // exactly 1.0 at or below the threshold. A NaN sample counts as silence, as in a single channel.
+  // Linked over channels: the loudest magnitude per frame (a NaN sample counts as silence), delayed, then at
+  // least the threshold and its ratio to the threshold. Division by the threshold keeps order, so this equals
+  // the largest of the channels' ratios, exactly 1.0 at or below the threshold. Only the one linked channel
+  // goes through the delay; the threshold applies as it leaves, as it would to delayed audio.
+  const std::size_t linked = std::min(channels, context.input->GetNumChannels());
+  const std::size_t available = std::min(frames, context.input->GetNumFrames());
+  double* magnitude = magnitudes.data();
+  std::fill(magnitudes.begin() + static_cast<std::ptrdiff_t>(linked > 0 ? available : 0),
+            magnitudes.begin() + static_cast<std::ptrdiff_t>(frames), 0.0);
+  if (linked > 0) {
+    vectorMath->magnitudesAbove(context.input->GetChannel(0).data(), magnitude, available, 0.0);
+  }
+  for (std::size_t c = 1; c < linked; ++c) {
+    vectorMath->raiseToMagnitudes(context.input->GetChannel(c).data(), magnitude, available);
+  }
   const double limit = threshold;
   double* ratio = reduction.data();
   std::fill(reduction.begin() + static_cast<std::ptrdiff_t>(frames), reduction.end(), 1.0);
-  vectorMath->magnitudesAbove(delayed.GetChannel(0).data(), ratio, frames, limit);
-  for (std::size_t c = 1; c < delayed.GetNumChannels(); ++c) {
-    vectorMath->raiseToMagnitudes(delayed.GetChannel(c).data(), ratio, frames);
-  }
+  alignDelay.Process(std::span<const double>(magnitude, frames), std::span<double>(ratio, frames), frames);
+  vectorMath->magnitudesAbove(ratio, ratio, frames, limit);
   vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
 
   // Each stage depends only on the ones before it: the release over the whole block, then the smoothing.

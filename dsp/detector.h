@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dsp/audio_unit.h"
-#include "dsp/delay.h"
+#include "dsp/delay_line.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
 #include "dsp/vector_math.h"
@@ -78,8 +78,9 @@ private:
   void StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept;
 
   std::vector<double>* gainReduction;              // owner's vector: reduction factor per frame
-  MultiChannelBuffer<double> delayed;              // the input after alignDelay
-  Delay<double> alignDelay;                        // delays the input by lookahead - attack
+  std::size_t channels;                            // input channels linked
+  std::vector<double> magnitudes;                  // the loudest channel's magnitude per frame
+  DelayLine alignDelay;                            // delays the magnitudes by lookahead - attack
   std::int32_t peakHoldLength;                     // attack + hold, frames
   std::int32_t holdCounter;                        // frames the held peak still lasts; -1 before any frame
   double heldPeak;                                 // the held peak ratio
