@@ -4,13 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
 #include "dsp/amplifier.h"
-#include "dsp/delay_room.h"
 #include "dsp/detector.h"
 #include "dsp/overloaded.h"
 #include "dsp/oversampling.h"
@@ -80,8 +78,8 @@ LimiterProtocol::Message ForLimiter(const LimiterModelProtocol::Message& message
 Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames, std::vector<StereoSample>* pre,
                  std::vector<StereoSample>* post, std::vector<double>* reduction)
     : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
-      maxBlockFrames(CheckedFrames(maxFrames, factor)), saturationCurve(factor * maxFrames, 1.0),
-      limited(channels, factor * maxFrames), oversampled(channels, factor * maxFrames),
+      maxBlockFrames(CheckedFrames(maxFrames, factor)), limited(channels, factor * maxFrames),
+      oversampled(channels, factor * maxFrames),
       upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
                   static_cast<int>(maxFrames)),
       downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,
@@ -90,8 +88,11 @@ Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
       latency((static_cast<std::size_t>(downConverter.InputLatency()) + lookahead) / factor +
               static_cast<std::size_t>(upConverter.InputLatency())),
       limiter(MakeLimiter(OversampledRate(sampleRate), channels, factor * maxFrames, lookahead, reduction)),
-      curveDelay(DelayRoomFor(lookahead, factor * maxFrames), lookahead), saturationDrive(kDriveOff),
-      thresholdCopy(1.0), vectorMath(&ActiveVectorMath()) {}
+      saturationDrive(kDriveOff), thresholdCopy(1.0), vectorMath(&ActiveVectorMath()) {
+  // The delayed curve starts from zeros, as a delay line would.
+  saturationCurve.assign(lookahead + factor * maxFrames, 1.0);
+  std::fill_n(saturationCurve.begin(), lookahead, 0.0);
+}
 
 bool Halcyon::PushMessage(const Message& message) noexcept {
   if (const auto* amount = std::get_if<SaturationAmount>(&message)) {
@@ -121,16 +122,16 @@ void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
   // The curve keeps the larger reduction of the channels, so both get the same gain.
   if (oversampled.GetNumChannels() == 2) {
-    vectorMath->saturateStereo(oversampled.GetChannel(0).data(), oversampled.GetChannel(1).data(),
-                               saturationCurve.data(), frames, threshold, drive);
+    vectorMath->saturateStereo(oversampled.GetChannel(0).data(), oversampled.GetChannel(1).data(), Curve(), frames,
+                               threshold, drive);
     return;
   }
-  std::fill_n(saturationCurve.begin(), frames, 1.0);
+  std::fill_n(Curve(), frames, 1.0);
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    vectorMath->keepLargerReduction(oversampled.GetChannel(c).data(), saturationCurve.data(), frames, threshold, drive);
+    vectorMath->keepLargerReduction(oversampled.GetChannel(c).data(), Curve(), frames, threshold, drive);
   }
   for (std::size_t c = 0; c < oversampled.GetNumChannels(); ++c) {
-    vectorMath->divide(oversampled.GetChannel(c).data(), saturationCurve.data(), frames);
+    vectorMath->divide(oversampled.GetChannel(c).data(), Curve(), frames);
   }
 }
 
@@ -158,16 +159,20 @@ void Halcyon::Process(const ProcessContext& context) noexcept {
   if (drive > kDriveOff && std::isfinite(threshold) && threshold > 0.0) {
     Saturate(frames, threshold, drive);
   } else {
-    std::fill_n(saturationCurve.begin(), frames, 1.0);
+    std::fill_n(Curve(), frames, 1.0);
   }
-  const std::span<double> curve(saturationCurve.data(), frames);
-  curveDelay.Process(curve, curve, frames);
 
   limiter.Process({frames, &oversampled, &limited, nullptr});
   downConverter.Process({frames, &limited, context.output, nullptr});
 
   if (gainReduction != nullptr) {
+    // The curve look-ahead frames late, as the limiter's output.
     vectorMath->multiply(gainReduction->data(), saturationCurve.data(), std::min(frames, gainReduction->size()));
+  }
+  // The block's last look-ahead frames of the curve come before the next block's (source and target overlap
+  // for a block shorter than the look-ahead; the target lies before).
+  if (frames > 0) {
+    std::copy_n(saturationCurve.begin() + static_cast<std::ptrdiff_t>(frames), lookahead, saturationCurve.begin());
   }
   FillScopeVector(postSamples, limited, frames);
 }

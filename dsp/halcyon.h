@@ -6,7 +6,6 @@
 
 #include "dsp/audio_unit.h"
 #include "dsp/copyable_atomic.h"
-#include "dsp/delay_line.h"
 #include "dsp/look_ahead_limiter.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
@@ -65,7 +64,11 @@ private:
   std::vector<double>* gainReduction;     // owner's: total reduction factor per frame (not owned)
   std::size_t factor;                     // oversampling factor
   std::size_t maxBlockFrames;             // largest host block
-  std::vector<double> saturationCurve;    // saturation reduction factor per frame, 1 = none
+  // The block's saturation curve, after the look-ahead's worth of earlier frames.
+  double* Curve() noexcept { return saturationCurve.data() + lookahead; }
+
+  std::vector<double> saturationCurve;    // saturation reduction factor per frame, 1 = none: the look-ahead's
+                                          // worth of earlier frames, oldest first, then the block's
   MultiChannelBuffer<double> limited;     // the limiter's output
   MultiChannelBuffer<double> oversampled; // the up-sampled, then saturated, input
   SampleRateConverter upConverter;        // host rate to oversampled rate
@@ -73,7 +76,6 @@ private:
   std::size_t lookahead;                  // the limiter's look-ahead
   std::size_t latency;                    // host-rate samples
   LookAheadLimiter<double, double> limiter;
-  DelayLine curveDelay;                   // delays the curve by the look-ahead
   CopyableAtomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
   CopyableAtomic<double> thresholdCopy;   // the latest threshold, linear
   const VectorMath* vectorMath;           // the block loops, for this processor
