@@ -79,7 +79,6 @@ Halcyon::Halcyon(double sampleRate, std::size_t channels, std::size_t maxFrames,
                  std::vector<StereoSample>* post, std::vector<double>* reduction)
     : preSamples(pre), postSamples(post), gainReduction(reduction), factor(OversamplingFactor(sampleRate)),
       maxBlockFrames(CheckedFrames(maxFrames, factor)), limited(channels, factor * maxFrames),
-      oversampled(channels, factor * maxFrames),
       upConverter(sampleRate, OversampledRate(sampleRate), AntiAliasCutoff(sampleRate), channels,
                   static_cast<int>(maxFrames)),
       downConverter(OversampledRate(sampleRate), sampleRate, AntiAliasCutoff(sampleRate), channels,
@@ -120,6 +119,7 @@ void Halcyon::HandleMessage(const Message& message) noexcept {
 void Halcyon::DrainMessages() noexcept { limiter.DrainMessages(); }
 
 void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexcept {
+  IMultiChannelBuffer<double>& oversampled = Oversampled();
   // The curve keeps the larger reduction of the channels, so both get the same gain.
   if (oversampled.GetNumChannels() == 2) {
     vectorMath->saturateStereo(oversampled.GetChannel(0).data(), oversampled.GetChannel(1).data(), Curve(), frames,
@@ -135,7 +135,7 @@ void Halcyon::Saturate(std::size_t frames, double threshold, double drive) noexc
   }
 }
 
-void Halcyon::FillScopeVector(std::vector<StereoSample>* target, const MultiChannelBuffer<double>& source,
+void Halcyon::FillScopeVector(std::vector<StereoSample>* target, const IMultiChannelBuffer<double>& source,
                               std::size_t frames) noexcept {
   if (target == nullptr || source.GetNumChannels() == 0) {
     return;
@@ -152,6 +152,7 @@ void Halcyon::Process(const ProcessContext& context) noexcept {
   const std::size_t hostFrames = std::min(context.frames, maxBlockFrames);
   const std::size_t frames = hostFrames * factor;
 
+  IMultiChannelBuffer<double>& oversampled = Oversampled();
   upConverter.Process({hostFrames, context.input, &oversampled, nullptr});
   FillScopeVector(preSamples, oversampled, frames);
 

@@ -55,7 +55,7 @@ public:
 
 private:
   void Saturate(std::size_t frames, double threshold, double drive) noexcept;
-  void FillScopeVector(std::vector<StereoSample>* target, const MultiChannelBuffer<double>& source,
+  void FillScopeVector(std::vector<StereoSample>* target, const IMultiChannelBuffer<double>& source,
                        std::size_t frames) noexcept;
 
   // All lengths in frames; "oversampled" frames unless said otherwise.
@@ -64,17 +64,18 @@ private:
   std::vector<double>* gainReduction;     // owner's: total reduction factor per frame (not owned)
   std::size_t factor;                     // oversampling factor
   std::size_t maxBlockFrames;             // largest host block
+  // The up-sampled, then saturated, input: written where the limiter keeps its look-ahead delay.
+  IMultiChannelBuffer<double>& Oversampled() noexcept { return limiter.InputSlot(); }
   // The block's saturation curve, after the look-ahead's worth of earlier frames.
   double* Curve() noexcept { return saturationCurve.data() + lookahead; }
 
-  std::vector<double> saturationCurve;    // saturation reduction factor per frame, 1 = none: the look-ahead's
-                                          // worth of earlier frames, oldest first, then the block's
-  MultiChannelBuffer<double> limited;     // the limiter's output
-  MultiChannelBuffer<double> oversampled; // the up-sampled, then saturated, input
-  SampleRateConverter upConverter;        // host rate to oversampled rate
-  SampleRateConverter downConverter;      // oversampled rate to host rate
-  std::size_t lookahead;                  // the limiter's look-ahead
-  std::size_t latency;                    // host-rate samples
+  std::vector<double> saturationCurve; // saturation reduction factor per frame, 1 = none: the look-ahead's
+                                       // worth of earlier frames, oldest first, then the block's
+  MultiChannelBuffer<double> limited;  // the limiter's output
+  SampleRateConverter upConverter;     // host rate to oversampled rate
+  SampleRateConverter downConverter;   // oversampled rate to host rate
+  std::size_t lookahead;               // the limiter's look-ahead
+  std::size_t latency;                 // host-rate samples
   LookAheadLimiter<double, double> limiter;
   CopyableAtomic<double> saturationDrive; // 0.1 + 2.3 x saturation amount; 0.1 is off
   CopyableAtomic<double> thresholdCopy;   // the latest threshold, linear

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "dsp/amplifier.h"
 #include "dsp/audio_unit.h"
-#include "dsp/delay.h"
-#include "dsp/delay_room.h"
 #include "dsp/detector.h"
 #include "dsp/message_queue.h"
 #include "dsp/multi_channel_buffer.h"
@@ -36,8 +36,20 @@ public:
   // to maxFrames frames.
   LookAheadLimiter(std::unique_ptr<Detector> detector, std::unique_ptr<Amplifier> amplifier, std::size_t channels,
                    std::size_t maxFrames, std::size_t lookahead)
-      : lookaheadDelay(channels, lookahead, DelayRoomFor(lookahead, maxFrames)), detector(std::move(detector)),
-        amplifier(std::move(amplifier)), gainFactors(channels, maxFrames), delayed(channels, maxFrames) {}
+      : lookahead(lookahead), history(channels, lookahead + maxFrames), detector(std::move(detector)),
+        amplifier(std::move(amplifier)), gainFactors(channels, maxFrames), inputPointers(channels),
+        delayedPointers(channels) {
+    for (std::size_t c = 0; c < channels; ++c) {
+      delayedPointers[c] = history.GetChannel(c).data();
+      inputPointers[c] = delayedPointers[c] + lookahead;
+    }
+    inputSlot.channels = channels;
+    inputSlot.channelPointers = inputPointers.data();
+    inputSlot.frames = maxFrames;
+    delayed.channels = channels;
+    delayed.channelPointers = delayedPointers.data();
+    delayed.frames = maxFrames;
+  }
 
   LookAheadLimiter(LookAheadLimiter&&) noexcept = default;
   LookAheadLimiter& operator=(LookAheadLimiter&&) noexcept = default;
@@ -59,22 +71,44 @@ public:
     messageQueue.Drain([this](const Message& message) { HandleMessage(message); });
   }
 
+  // Where a block's input may be written before Process, which then finds it in place instead of copying it
+  // into the look-ahead delay: maxFrames frames per channel. The output must not be this buffer. Its address
+  // stays valid while the limiter lives where it is (moving the limiter moves it).
+  IMultiChannelBuffer<Sample>& InputSlot() noexcept { return inputSlot; }
+
   // audio thread. Input and output may be the same buffer. Allocates nothing.
   void Process(const ProcessContext& context) noexcept override {
-    lookaheadDelay.Process({context.frames, context.input, &delayed, nullptr});
+    // The delay keeps the input after the look-ahead's worth of earlier frames; the delayed audio is read
+    // where it lies, and only that history moves on after the block.
+    const std::size_t frames = std::min(context.frames, inputSlot.frames);
+    const std::size_t channels = std::min(context.input->GetNumChannels(), history.GetNumChannels());
+    for (std::size_t c = 0; c < channels; ++c) {
+      const Sample* in = context.input->GetChannel(c).data();
+      if (in != inputPointers[c]) {
+        std::copy_n(in, frames, inputPointers[c]);
+      }
+    }
     // The detector sees the audio before the look-ahead delay.
     detector->Process({context.frames, context.input, &gainFactors, nullptr});
     amplifier->Process({context.frames, &delayed, context.output, &gainFactors});
+    // Source and target overlap for a block shorter than the look-ahead; the target lies before.
+    for (std::size_t c = 0; c < history.GetNumChannels() && frames > 0; ++c) {
+      std::copy_n(delayedPointers[c] + frames, lookahead, delayedPointers[c]);
+    }
   }
 
 private:
   using Part = IAudioProcessor<Sample, LimiterProtocol>;
 
-  Delay<Sample> lookaheadDelay;               // the audio, `lookahead` frames late
+  std::size_t lookahead;                      // the delay, frames
+  MultiChannelBuffer<Sample> history;         // each channel's `lookahead` frames before the block, then the block
   std::unique_ptr<Part> detector;             // the gain computer
   std::unique_ptr<Part> amplifier;            // gain, clip, output gain
   MultiChannelBuffer<GainFactor> gainFactors; // the detector's gain per channel and frame
-  MultiChannelBuffer<Sample> delayed;         // the audio after lookaheadDelay
+  std::vector<Sample*> inputPointers;         // each channel's block in `history`
+  std::vector<Sample*> delayedPointers;       // each channel's start of `history`: the audio `lookahead` late
+  MultiBufferView<Sample> inputSlot;          // the blocks in `history`
+  MultiBufferView<Sample> delayed;            // the audio `lookahead` frames late, in `history`
   MessageQueue<Message> messageQueue;         // inbox, drained before each block
 };
 
