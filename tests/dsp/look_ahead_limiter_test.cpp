@@ -334,6 +334,31 @@ TEST(LookAheadLimiter, ProcessesInPlace) {
   }
 }
 
+// Input written into the limiter's input slot gives the output of the same input passed in a buffer of its
+// own, for blocks longer and shorter than the look-ahead (whose history then overlaps itself as it moves on).
+TEST(LookAheadLimiter, InputWrittenIntoItsSlotGivesTheSameOutput) {
+  const Geometry geometry{48, 100};
+  const Signal input = test::RandomSignal(62, 2, 4 * kMaxFrames, 2.0);
+  for (const std::size_t blockFrames : {kMaxFrames, std::size_t{37}, std::size_t{1}}) {
+    LimiterRig separate(geometry);
+    LimiterRig slotted(geometry);
+    const Signal expected = test::RunInBlocks(separate.limiter, input, blockFrames, 2);
+    MultiChannelBuffer<double> out(2, kMaxFrames);
+    for (std::size_t first = 0; first < input[0].size(); first += blockFrames) {
+      const std::size_t count = std::min(blockFrames, input[0].size() - first);
+      IMultiChannelBuffer<double>& slot = slotted.limiter.InputSlot();
+      test::LoadFrames(input, first, count, slot);
+      slotted.limiter.Process({count, &slot, &out, nullptr});
+      for (std::size_t ch = 0; ch < 2; ++ch) {
+        for (std::size_t j = 0; j < count; ++j) {
+          ASSERT_EQ(out.GetChannel(ch)[j], expected[ch][first + j])
+              << "blocks of " << blockFrames << ", channel " << ch << ", frame " << first + j;
+        }
+      }
+    }
+  }
+}
+
 // Pushing (once the thread is registered), draining, handling and processing allocate nothing.
 TEST(LookAheadLimiter, AudioPathAllocatesNothing) {
   LimiterRig rig({384, 771});
