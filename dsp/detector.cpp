@@ -23,11 +23,6 @@ constexpr std::size_t kStageCount = 3;
 // capped ratios still sum far below the double range, and the release from the cap takes 50 releases.
 constexpr double kMaxPeakRatio = 1e100;
 
-// A peak less than this factor above another is the same peak to the hold: the oversampled signal's last
-// bits depend on the resampler's kernel (and on its build), and a hold that restarted on one kernel but not on
-// another would move the gain for a whole hold. Far above that rounding, far below anything audible.
-constexpr double kSamePeak = 1.0 + 1e-9;
-
 // Hold lengths are counted in int32; longer holds are cut to the largest count.
 std::int32_t ToHoldLength(std::size_t attack, std::size_t hold) noexcept {
   constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
@@ -204,7 +199,8 @@ Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
       peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
       stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
       releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0), attackRange(attackRange),
-      attack(minAttack), hold(hold), vectorMath(&ActiveVectorMath()) {}
+      attack(minAttack), hold(hold), vectorMath(&ActiveVectorMath()),
+      envelopeStep(EnvelopeStepFor(orvane::simd::ActiveLevel())) {}
 
 bool Detector::PushMessage(const Message&) noexcept { return false; }
 
@@ -252,56 +248,12 @@ void Detector::ResizeHold() noexcept {
 }
 
 void Detector::StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept {
-  // Envelope state in locals: counter frames the held peak still lasts, held the held peak ratio, next the
-  // largest ratio met during the hold, released the release stage's output; length and coefficient are
-  // the hold length and the per-frame release factor.
-  std::int32_t counter = holdCounter;
-  double held = heldPeak;
-  double next = nextPeak;
-  double released = envelope;
-  const std::int32_t length = peakHoldLength;
-  const double coefficient = releaseCoefficient;
-  for (std::size_t j = 0; j < frames; ++j) {
-    const double x = ratios[j];
-    double level;
-    if (x > held * kSamePeak) {
-      counter = length;
-      next = 0.0;
-      held = x;
-      level = x;
-    } else if (counter != 0) {
-      // The same peak again (or a lower one) holds on; the held level is never below it.
-      --counter;
-      next = x > next ? x : next;
-      held = x > held ? x : held;
-      level = held;
-    } else {
-      // The hold ends with this frame: the largest ratio met meanwhile is held next, held afresh from this
-      // frame only when this frame is a new peak.
-      level = x > next ? x : next;
-      held = level;
-      if (x > next * kSamePeak) {
-        next = 0.0;
-        counter = length;
-      } else {
-        next = x;
-        counter = length - 1;
-      }
-    }
-    // Instant attack, exponential fall. At or below the level the fall lands on the level itself; above it,
-    // (released - level) x coefficient is positive or rounds to 0, so the fall never ends below the level.
-    // Neither case needs the larger of the two, whose latency would add to the chain from frame to frame.
-    if (level >= released) {
-      released = level;
-    } else {
-      released = (released - level) * coefficient + level;
-    }
-    out[j] = released;
-  }
-  holdCounter = counter;
-  heldPeak = held;
-  nextPeak = next;
-  envelope = released;
+  EnvelopeState state{holdCounter, heldPeak, nextPeak, envelope};
+  envelopeStep(state, ratios, out, frames, peakHoldLength, releaseCoefficient);
+  holdCounter = state.counter;
+  heldPeak = state.held;
+  nextPeak = state.next;
+  envelope = state.released;
 }
 
 void Detector::Process(const ProcessContext& context) noexcept {

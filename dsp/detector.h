@@ -7,6 +7,7 @@
 
 #include "dsp/audio_unit.h"
 #include "dsp/delay_line.h"
+#include "dsp/envelope_step.h"
 #include "dsp/multi_channel_buffer.h"
 #include "dsp/protocol.h"
 #include "dsp/vector_math.h"
@@ -93,6 +94,7 @@ private:
   std::size_t attack;                              // current attack, frames
   std::size_t hold;                                // current hold, frames
   const VectorMath* vectorMath;                    // the block loops, for this processor
+  EnvelopeStep envelopeStep;                       // the hold and release, for this processor
 };
 
 } // namespace tes::dsp
