@@ -44,7 +44,9 @@ void SetAudioCounters(benchmark::State& state) {
 using BlockSource = void (*)(std::vector<double>& left, std::vector<double>& right, std::size_t offset);
 
 // The whole audio path through the VST3 binding's process call: drive, saturation, limiting, resampling and the
-// five feeds, fed blocks from `source`.
+// five feeds, fed blocks from `source`. The blocks are made kBlocksPerDrain at a time, with the drain, while the
+// timer is paused: pausing reads the thread's CPU clock, a system call that would otherwise land in every block's
+// time.
 void RunProcessBlock(benchmark::State& state, BlockSource source) {
   tes::OrvaneVst3 plugin;
   plugin.Initialize();
@@ -59,18 +61,26 @@ void RunProcessBlock(benchmark::State& state, BlockSource source) {
   double* io[2] = {left.data(), right.data()};
   plugin.Process(io, 2, io, 2, kBlock, changes);
 
+  std::vector<std::vector<double>> lefts(kBlocksPerDrain, left), rights(kBlocksPerDrain, right);
   std::size_t offset = 0;
   int blocks = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    source(left, right, offset);
-    offset += kBlock;
-    if (++blocks % kBlocksPerDrain == 0) {
-      DrainFeeds(plugin);
+    const int slot = blocks % kBlocksPerDrain;
+    if (slot == 0) {
+      state.PauseTiming();
+      if (blocks != 0) {
+        DrainFeeds(plugin);
+      }
+      for (int b = 0; b < kBlocksPerDrain; ++b) {
+        source(lefts[b], rights[b], offset);
+        offset += kBlock;
+      }
+      state.ResumeTiming();
     }
-    state.ResumeTiming();
-    plugin.Process(io, 2, io, 2, kBlock, {});
-    benchmark::DoNotOptimize(left.data());
+    ++blocks;
+    double* block[2] = {lefts[slot].data(), rights[slot].data()};
+    plugin.Process(block, 2, block, 2, kBlock, {});
+    benchmark::DoNotOptimize(block[0]);
   }
   SetAudioCounters(state);
 }
