@@ -88,7 +88,8 @@ void KeepLargerReduction(const double* x, double* curve, std::size_t frames, dou
 
 // KeepLargerReduction of the left, then the right channel, from a curve of 1, then both channels divided by the
 // curve, in one pass. A vector in which neither channel reaches the threshold keeps its samples (each would be
-// divided by 1) and gets a curve of 1 without a division: quiet passages cost no divider time.
+// divided by 1) and gets a curve of 1 without a division: quiet passages cost no divider time, and a channel
+// quiet for a whole vector costs none for its reduction.
 void SaturateStereo(double* left, double* right, double* curve, std::size_t frames, double threshold,
                     double drive) noexcept {
   const double slope = drive / threshold;
@@ -104,15 +105,22 @@ void SaturateStereo(double* left, double* right, double* curve, std::size_t fram
         const auto ar = Ops::Abs(r);
         const auto overLeft = Ops::GreaterEqual(al, t);
         const auto overRight = Ops::GreaterEqual(ar, t);
-        if (!Ops::Any(Ops::Or(overLeft, overRight))) {
+        const bool anyLeft = Ops::Any(overLeft);
+        const bool anyRight = Ops::Any(overRight);
+        if (!anyLeft && !anyRight) {
           Ops::Store(curve + j, one);
           return;
         }
-        const auto reductionLeft = SaturationReduction<Ops>(al, t, slope, unslope);
-        const auto keptLeft = Ops::Select(Ops::And(overLeft, Ops::Less(one, reductionLeft)), reductionLeft, one);
-        const auto reductionRight = SaturationReduction<Ops>(ar, t, slope, unslope);
-        const auto kept =
-            Ops::Select(Ops::And(overRight, Ops::Less(keptLeft, reductionRight)), reductionRight, keptLeft);
+        // A channel below the threshold in every lane leaves the curve as it is: its reduction is not computed.
+        auto kept = one;
+        if (anyLeft) {
+          const auto reductionLeft = SaturationReduction<Ops>(al, t, slope, unslope);
+          kept = Ops::Select(Ops::And(overLeft, Ops::Less(one, reductionLeft)), reductionLeft, one);
+        }
+        if (anyRight) {
+          const auto reductionRight = SaturationReduction<Ops>(ar, t, slope, unslope);
+          kept = Ops::Select(Ops::And(overRight, Ops::Less(kept, reductionRight)), reductionRight, kept);
+        }
         Ops::Store(curve + j, kept);
         Ops::Store(left + j, Ops::Div(l, kept));
         Ops::Store(right + j, Ops::Div(r, kept));

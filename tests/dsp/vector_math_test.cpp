@@ -183,18 +183,21 @@ TEST(VectorMath, SaturationReductionIsTheMagnitudeOverItsSaturatedLevel) {
 TEST(VectorMath, StereoSaturationGivesThePlainLoopsValuesBitForBit) {
   struct Case {
     const char* name;
-    double scale; // of the samples, which reach 3 before scaling; threshold 0.5
+    double leftScale; // of the samples, which reach 3 before scaling; threshold 0.5
+    double rightScale;
   };
-  for (const Case& c : {Case{"mixed", 1.0}, Case{"quiet", 0.16}, Case{"loud", 40.0}}) {
+  // One channel loud while the other stays below the threshold: that one's reduction is never computed.
+  for (const Case& c : {Case{"mixed", 1.0, 1.0}, Case{"quiet", 0.16, 0.16}, Case{"loud", 40.0, 40.0},
+                        Case{"left only", 1.0, 0.16}, Case{"right only", 0.16, 40.0}}) {
     for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
       std::vector<double> left = Samples(n);
       std::vector<double> right = Samples(n + 3);
       right.erase(right.begin(), right.begin() + 3); // other values than the left's, the same awkward ones
       for (double& v : left) {
-        v *= c.scale;
+        v *= c.leftScale;
       }
       for (double& v : right) {
-        v *= c.scale;
+        v *= c.rightScale;
       }
       for (const auto& [name, table] : TablesHere()) {
         std::vector<double> l = left, r = right, curve(n, -1.0), expected(n, 1.0);
