@@ -279,8 +279,7 @@ void Detector::Process(const ProcessContext& context) noexcept {
   double* ratio = reduction.data();
   std::fill(reduction.begin() + static_cast<std::ptrdiff_t>(frames), reduction.end(), 1.0);
   alignDelay.Process(std::span<const double>(magnitude, frames), std::span<double>(ratio, frames), frames);
-  vectorMath->magnitudesAbove(ratio, ratio, frames, limit);
-  vectorMath->divideCapped(ratio, limit, kMaxPeakRatio, frames);
+  vectorMath->peakRatios(ratio, limit, kMaxPeakRatio, frames);
 
   // Each stage depends only on the ones before it: the release over the whole block, then the smoothing.
   StepEnvelope(reduction.data(), stages[0].Inputs(), frames);

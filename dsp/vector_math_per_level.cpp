@@ -4,6 +4,7 @@
 // operations in its order, and the file is built without fused multiply-adds. Everything but the table's
 // accessor is private to this file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -58,6 +59,23 @@ void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noe
         using Ops = decltype(ops);
         const auto quotient = Ops::Div(Ops::Load(x + j), Ops::Set1(divisor));
         Ops::Store(x + j, Ops::Min(Ops::Set1(cap), quotient)); // std::min(quotient, cap)
+      });
+}
+
+// A vector wholly at or below the limit has the ratio at the limit in every lane, computed once before the
+// loop (the same division): quiet passages cost no divider time.
+void PeakRatios(double* x, double limit, double cap, std::size_t frames) noexcept {
+  const double quiet = std::min(limit / limit, cap);
+  VectorsThenLanes(
+      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
+        using Ops = decltype(ops);
+        const auto l = Ops::Set1(limit);
+        const auto level = Ops::Max(Ops::Abs(Ops::Load(x + j)), l);
+        if (!Ops::Any(Ops::Less(l, level))) {
+          Ops::Store(x + j, Ops::Set1(quiet));
+          return;
+        }
+        Ops::Store(x + j, Ops::Min(Ops::Set1(cap), Ops::Div(level, l))); // std::min(quotient, cap)
       });
 }
 
@@ -259,9 +277,9 @@ void NarrowMaskedTwice(const double* from, std::uint32_t* first, std::uint32_t* 
 }
 
 constexpr VectorMath kTable{
-    &Divide,       &DivideBy,         &Reciprocals,     &DivideCapped,    &KeepLargerReduction, &SaturateStereo,
-    &Interleave,   &Multiply,         &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,   &CleanAndHold,
-    &NarrowMasked, &NarrowMaskedTwice};
+    &Divide,         &DivideBy,     &Reciprocals,      &DivideCapped,    &PeakRatios,      &KeepLargerReduction,
+    &SaturateStereo, &Interleave,   &Multiply,         &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,
+    &CleanAndHold,   &NarrowMasked, &NarrowMaskedTwice};
 
 } // namespace
 

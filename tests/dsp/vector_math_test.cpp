@@ -114,6 +114,32 @@ TEST(VectorMath, LimiterLoopsGiveThePlainLoopsValuesBitForBit) {
   }
 }
 
+// The detector's peak ratios are the magnitudes held at the limit, over it, capped: bit for bit, in vectors
+// wholly below the limit (which skip the division) as well as in loud ones.
+TEST(VectorMath, PeakRatiosGiveThePlainLoopsValuesBitForBit) {
+  struct Case {
+    const char* name;
+    double scale; // of the samples, which reach 3 before scaling; limit 0.5, cap 4
+  };
+  for (const Case& c : {Case{"mixed", 1.0}, Case{"quiet", 0.16}, Case{"capped", 1e95}}) {
+    for (const std::size_t n : {0u, 1u, 7u, 64u, 2049u}) {
+      std::vector<double> x = Samples(n);
+      for (double& v : x) {
+        v *= c.scale;
+      }
+      for (const auto& [name, table] : TablesHere()) {
+        std::vector<double> ratios = x;
+        table->peakRatios(ratios.data(), 0.5, 4.0, n);
+        for (std::size_t j = 0; j < n; ++j) {
+          const double a = std::abs(x[j]);
+          const double expected = std::min((a > 0.5 ? a : 0.5) / 0.5, 4.0);
+          ASSERT_TRUE(SameBits(ratios[j], expected)) << name << " " << c.name << " " << j << " of " << x[j];
+        }
+      }
+    }
+  }
+}
+
 // Narrowing gives each value's float bits as a cast rounds them, XOR the even or odd word of the masks, tails
 // included; values beyond the float range and below its normal range as well; into two destinations alike.
 TEST(VectorMath, NarrowingGivesTheCastsBitsXorTheMasks) {
