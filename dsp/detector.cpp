@@ -292,7 +292,10 @@ void Detector::Process(const ProcessContext& context) noexcept {
   double* gain = context.output->GetChannel(0).data();
   vectorMath->reciprocals(reduction.data(), gain, frames);
   for (std::size_t c = 1; c < outputs; ++c) {
-    std::copy_n(gain, frames, context.output->GetChannel(c).data());
+    double* const channel = context.output->GetChannel(c).data();
+    if (channel != gain) { // an output may give every channel the one vector
+      std::copy_n(gain, frames, channel);
+    }
   }
 }
 

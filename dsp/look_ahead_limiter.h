@@ -37,8 +37,8 @@ public:
   LookAheadLimiter(std::unique_ptr<Detector> detector, std::unique_ptr<Amplifier> amplifier, std::size_t channels,
                    std::size_t maxFrames, std::size_t lookahead)
       : lookahead(lookahead), history(channels, lookahead + maxFrames), detector(std::move(detector)),
-        amplifier(std::move(amplifier)), gainFactors(channels, maxFrames), inputPointers(channels),
-        delayedPointers(channels) {
+        amplifier(std::move(amplifier)), gainStorage(maxFrames, GainFactor{}),
+        gainPointers(channels, gainStorage.data()), inputPointers(channels), delayedPointers(channels) {
     for (std::size_t c = 0; c < channels; ++c) {
       delayedPointers[c] = history.GetChannel(c).data();
       inputPointers[c] = delayedPointers[c] + lookahead;
@@ -49,6 +49,9 @@ public:
     delayed.channels = channels;
     delayed.channelPointers = delayedPointers.data();
     delayed.frames = maxFrames;
+    gainFactors.channels = channels;
+    gainFactors.channelPointers = gainPointers.data();
+    gainFactors.frames = maxFrames;
   }
 
   LookAheadLimiter(LookAheadLimiter&&) noexcept = default;
@@ -100,16 +103,19 @@ public:
 private:
   using Part = IAudioProcessor<Sample, LimiterProtocol>;
 
-  std::size_t lookahead;                      // the delay, frames
-  MultiChannelBuffer<Sample> history;         // each channel's `lookahead` frames before the block, then the block
-  std::unique_ptr<Part> detector;             // the gain computer
-  std::unique_ptr<Part> amplifier;            // gain, clip, output gain
-  MultiChannelBuffer<GainFactor> gainFactors; // the detector's gain per channel and frame
-  std::vector<Sample*> inputPointers;         // each channel's block in `history`
-  std::vector<Sample*> delayedPointers;       // each channel's start of `history`: the audio `lookahead` late
-  MultiBufferView<Sample> inputSlot;          // the blocks in `history`
-  MultiBufferView<Sample> delayed;            // the audio `lookahead` frames late, in `history`
-  MessageQueue<Message> messageQueue;         // inbox, drained before each block
+  std::size_t lookahead;              // the delay, frames
+  MultiChannelBuffer<Sample> history; // each channel's `lookahead` frames before the block, then the block
+  std::unique_ptr<Part> detector;     // the gain computer
+  std::unique_ptr<Part> amplifier;    // gain, clip, output gain
+  // The detector's gain per channel and frame: linked over the channels, so every channel is the one vector.
+  std::vector<GainFactor> gainStorage;
+  std::vector<GainFactor*> gainPointers;
+  MultiBufferView<GainFactor> gainFactors;
+  std::vector<Sample*> inputPointers;   // each channel's block in `history`
+  std::vector<Sample*> delayedPointers; // each channel's start of `history`: the audio `lookahead` late
+  MultiBufferView<Sample> inputSlot;    // the blocks in `history`
+  MultiBufferView<Sample> delayed;      // the audio `lookahead` frames late, in `history`
+  MessageQueue<Message> messageQueue;   // inbox, drained before each block
 };
 
 } // namespace tes::dsp

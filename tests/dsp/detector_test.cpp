@@ -541,6 +541,31 @@ TEST(Detector, RefusesInconsistentConstruction) {
   }
 }
 
+// An output whose channels are one vector (as the limiter passes its gain) holds the gain that separate
+// channels get.
+TEST(Detector, OutputChannelsSharingOneVectorGetTheSameGain) {
+  const Signal input = test::RandomSignal(16, 2, 128, 3.0);
+  MultiChannelBuffer<double> in(2, 128);
+  test::LoadFrames(input, 0, 128, in);
+  DetectorRig separateRig(30, 90, 0, 2, 128);
+  DetectorRig sharedRig(30, 90, 0, 2, 128);
+  MultiChannelBuffer<double> separate(2, 128);
+  std::vector<double> one(128, -1.0);
+  double* pointers[] = {one.data(), one.data()};
+  MultiBufferView<double> shared;
+  shared.channels = 2;
+  shared.channelPointers = pointers;
+  shared.frames = 128;
+  for (int block = 0; block < 3; ++block) {
+    separateRig.detector.Process({128, &in, &separate, nullptr});
+    sharedRig.detector.Process({128, &in, &shared, nullptr});
+    for (std::size_t j = 0; j < 128; ++j) {
+      ASSERT_EQ(one[j], separate.GetChannel(1)[j]) << "block " << block << " frame " << j;
+    }
+  }
+  EXPECT_LT(*std::min_element(one.begin(), one.end()), 1.0); // it limited
+}
+
 TEST(Detector, HandlingAndProcessingAllocateNothing) {
   DetectorRig rig(30, 90, 0, 2, 128);
   const Signal input = test::RandomSignal(15, 2, 128, 3.0);
