@@ -4,7 +4,6 @@
 // operations in its order, and the file is built without fused multiply-adds. Everything but the table's
 // accessor is private to this file.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,7 +64,9 @@ void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noe
 // A vector wholly at or below the limit has the ratio at the limit in every lane, computed once before the
 // loop (the same division): quiet passages cost no divider time.
 void PeakRatios(double* x, double limit, double cap, std::size_t frames) noexcept {
-  const double quiet = std::min(limit / limit, cap);
+  // std::min(quotient, cap), spelled out: a library call in a debug build would be code shared with other levels.
+  const double atLimit = limit / limit;
+  const double quiet = cap < atLimit ? cap : atLimit;
   VectorsThenLanes(
       frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
         using Ops = decltype(ops);
