@@ -371,51 +371,63 @@ void InverseFft(const r8b::detail::FftPlan& plan, const double* inRe, const doub
   Fft<Ops>(plan, inIm, inRe, outIm, outRe, workIm, workRe);
 }
 
-// z[k] for k <= size (z[size] == z[0]): the transform of x[2n] + i x[2n + 1], n < size. Writes 2 X[k] for
-// k < size, X the transform of the 2 x size real samples x, and at k = 0 the two real values 2 X[0] and
-// 2 X[size] as real and imaginary part.
+// z[k] for k < size: the transform of x[2n] + i x[2n + 1], n < size. Writes 2 X[k] for k < size, X the
+// transform of the 2 x size real samples x, and at k = 0 the two real values 2 X[0] and 2 X[size] as real and
+// imaginary part. Bins k and size - k come from the same two values of z (s = z[k] + conj z[size - k],
+// d = z[k] - conj z[size - k]), so each step writes both: W bins from 1 up and W bins from size - 1 down,
+// meeting at size / 2 (written twice, with the same value).
 template <typename Ops>
 void RealForwardSplit(const r8b::detail::FftPlan& plan, const double* zRe, const double* zIm, double* xRe,
                       double* xIm) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int n = plan.size;
-  for (int k = 0; k < n; k += W) {
+  for (int k = 1; k <= n / 2; k += W) {
+    const int mirror = n - k - W + 1; // lanes k + j and n - k - j, the latter loaded and stored reversed
     const V aR = Ops::Load(zRe + k), aI = Ops::Load(zIm + k);
-    // conj z[n - k] for the W lanes: loaded from n - k - W + 1 up, reversed.
-    const V bR = Ops::Reverse(Ops::Load(zRe + n - k - W + 1));
-    const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(zIm + n - k - W + 1)));
-    const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
-    const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
+    const V bR = Ops::Reverse(Ops::Load(zRe + mirror)), bI = Ops::Reverse(Ops::Load(zIm + mirror));
+    const V sumR = Ops::Add(aR, bR), sumI = Ops::Sub(aI, bI);
+    const V negDiffR = Ops::Sub(bR, aR), diffI = Ops::Add(aI, bI);
     const V c = Ops::Load(plan.halfCos + k), s = Ops::Load(plan.halfSin + k);
-    Ops::Store(xRe + k, Ops::NegMulAdd(s, diffR, Ops::MulAdd(c, diffI, sumR)));
-    Ops::Store(xIm + k, Ops::NegMulAdd(s, diffI, Ops::NegMulAdd(c, diffR, sumI)));
+    // 2 X[k] = s + (cos - i sin) (Im d - i Re d): p = cos Im d - sin Re d, q = -(cos Re d + sin Im d).
+    const V p = Ops::MulAdd(c, diffI, Ops::Mul(s, negDiffR));
+    const V q = Ops::MulSub(c, negDiffR, Ops::Mul(s, diffI));
+    Ops::Store(xRe + k, Ops::Add(sumR, p));
+    Ops::Store(xIm + k, Ops::Add(sumI, q));
+    Ops::Store(xRe + mirror, Ops::Reverse(Ops::Sub(sumR, p)));
+    Ops::Store(xIm + mirror, Ops::Reverse(Ops::Sub(q, sumI)));
   }
-  xRe[0] = 2.0 * (zRe[0] + zIm[0]);
-  xIm[0] = 2.0 * (zRe[0] - zIm[0]);
+  const double z0Re = zRe[0], z0Im = zIm[0];
+  xRe[0] = 2.0 * (z0Re + z0Im);
+  xIm[0] = 2.0 * (z0Re - z0Im);
 }
 
-// The way back: y in the packed form above (k < size; y[size] is read but not used), the spectrum of 2 x size
-// real samples. Writes z[k], k < size, whose inverse transform (unscaled) is x[2n] + i x[2n + 1] for x the
-// unscaled inverse transform of y.
+// The way back: y in the packed form above (k < size), the spectrum of 2 x size real samples. Writes z[k],
+// k < size, whose inverse transform (unscaled) is x[2n] + i x[2n + 1] for x the unscaled inverse transform of
+// y. Paired as above: bins k and size - k in one step.
 template <typename Ops>
 void RealInverseSplit(const r8b::detail::FftPlan& plan, const double* yRe, const double* yIm, double* zRe,
                       double* zIm) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   const int n = plan.size;
-  for (int k = 0; k < n; k += W) {
+  for (int k = 1; k <= n / 2; k += W) {
+    const int mirror = n - k - W + 1;
     const V aR = Ops::Load(yRe + k), aI = Ops::Load(yIm + k);
-    const V bR = Ops::Reverse(Ops::Load(yRe + n - k - W + 1));
-    const V bI = Ops::Sub(Ops::Zero(), Ops::Reverse(Ops::Load(yIm + n - k - W + 1)));
-    const V sumR = Ops::Add(aR, bR), sumI = Ops::Add(aI, bI);
-    const V diffR = Ops::Sub(aR, bR), diffI = Ops::Sub(aI, bI);
+    const V bR = Ops::Reverse(Ops::Load(yRe + mirror)), bI = Ops::Reverse(Ops::Load(yIm + mirror));
+    const V sumR = Ops::Add(aR, bR), sumI = Ops::Sub(aI, bI);
+    const V diffR = Ops::Sub(aR, bR), diffI = Ops::Add(aI, bI);
     const V c = Ops::Load(plan.halfCos + k), s = Ops::Load(plan.halfSin + k);
-    Ops::Store(zRe + k, Ops::NegMulAdd(c, diffI, Ops::NegMulAdd(s, diffR, sumR)));
-    Ops::Store(zIm + k, Ops::NegMulAdd(s, diffI, Ops::MulAdd(c, diffR, sumI)));
+    const V p = Ops::MulAdd(s, diffR, Ops::Mul(c, diffI));
+    const V q = Ops::MulSub(c, diffR, Ops::Mul(s, diffI));
+    Ops::Store(zRe + k, Ops::Sub(sumR, p));
+    Ops::Store(zIm + k, Ops::Add(sumI, q));
+    Ops::Store(zRe + mirror, Ops::Reverse(Ops::Add(sumR, p)));
+    Ops::Store(zIm + mirror, Ops::Reverse(Ops::Sub(q, sumI)));
   }
-  zRe[0] = yRe[0] + yIm[0];
-  zIm[0] = yRe[0] - yIm[0];
+  const double y0Re = yRe[0], y0Im = yIm[0];
+  zRe[0] = y0Re + y0Im;
+  zIm[0] = y0Re - y0Im;
 }
 
 } // namespace

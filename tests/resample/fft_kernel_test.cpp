@@ -43,6 +43,8 @@ std::vector<double> Noise(std::size_t n, unsigned seed) {
 
 class FftKernel : public ::testing::TestWithParam<orvane::simd::Level> {
 protected:
+  void RealSignalThereAndBack(int n) const;
+
   const Kernels& k = r8b::detail::KernelsFor(GetParam());
 };
 
@@ -70,7 +72,15 @@ TEST_P(FftKernel, ForwardAndInverseMatchTheDefinition) {
 // 2 n real samples through an n-point transform and the split, then back: the packed spectrum holds twice
 // the real transform (bin 0: the values at 0 and n), and the way back returns 4 n times the samples.
 TEST_P(FftKernel, RealSignalsGoThereAndBack) {
-  const int n = 256;
+  for (const int n : {4, 8, 16, 32, 64, 256}) {
+    if (n >= k.lanes * k.lanes) {
+      RealSignalThereAndBack(n);
+    }
+  }
+}
+
+void FftKernel::RealSignalThereAndBack(int n) const {
+  SCOPED_TRACE(n);
   const FftPlan plan(n, k.lanes);
   const std::vector<double> x = Noise(std::size_t{2} * n, 3);
   const std::size_t pad = static_cast<std::size_t>(n) + 8;
