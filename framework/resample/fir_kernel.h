@@ -55,9 +55,13 @@ constexpr int FirTile() noexcept {
 // each tap costs one load (two for a pair) for all M vectors. The hand-over rotates through the register
 // arrays; unrolling a whole turn keeps every index a constant. Every output is summed in the same order
 // (centre tap, then taps d, d + W, ... for d = 0 .. W - 1, alternating between the sets, which are added
-// last), so outputs do not depend on where they fall in a tile. store(m, sum) takes output vector m.
-template <typename Ops, typename Shape, typename Store>
-ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int length, Store&& store) noexcept {
+// last), so outputs do not depend on where they fall in a tile. store(m, sum) takes output vector m; seed(m),
+// if given, is added first (into the centre tap's product). Without one, a sum starts from that product.
+struct NoSeed {};
+
+template <typename Ops, typename Shape, typename Store, typename Seed = NoSeed>
+ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int length, Store&& store,
+                                    Seed&& seed = {}) noexcept {
   using V = typename Ops::V;
   constexpr int W = Ops::kLanes;
   constexpr bool kSymmetric = Shape::kPairs;
@@ -67,10 +71,16 @@ ORVANE_ALWAYS_INLINE void FirTileOf(const double* x, const double* taps, int len
   V acc[S][M];
   const V centre = Ops::Set1(kSymmetric && length % 2 == 1 ? taps[steps] : 0.0);
   Unrolled<M>([&](auto m) __attribute__((always_inline)) {
-    if constexpr (kSymmetric) {
-      acc[0][m] = Ops::Mul(centre, Ops::Load(x + steps + W * m));
+    if constexpr (std::is_same_v<std::decay_t<Seed>, NoSeed>) {
+      if constexpr (kSymmetric) {
+        acc[0][m] = Ops::Mul(centre, Ops::Load(x + steps + W * m));
+      } else {
+        acc[0][m] = Ops::Zero();
+      }
+    } else if constexpr (kSymmetric) {
+      acc[0][m] = Ops::MulAdd(centre, Ops::Load(x + steps + W * m), seed(m));
     } else {
-      acc[0][m] = Ops::Zero();
+      acc[0][m] = seed(m);
     }
     Unrolled<S - 1>([&](auto s) __attribute__((always_inline)) { acc[s + 1][m] = Ops::Zero(); });
   });
@@ -185,6 +195,53 @@ void DoublingFir(const double* x0, const double* taps0, int length0, const doubl
     }
   }
   DoublingFirTiles<Ops, FirShape<Ops, kSymmetric>>(x0, taps0, length0, x1, taps1, length1, count, out);
+}
+
+// A half-band filter's second branch is one tap: its products seed the first branch's sums, and the tile
+// is the first branch's alone.
+template <typename Ops, typename Shape>
+ORVANE_ALWAYS_INLINE void SeededFirTiles(const double* x, const double* taps, int length, const double* seedX,
+                                         double seedTap, int count, double* out) noexcept {
+  using V = typename Ops::V;
+  constexpr int W = Ops::kLanes;
+  constexpr int tile = W * Shape::kVectors;
+  const V c = Ops::Set1(seedTap);
+  for (int t = 0; t < count; t += tile) {
+    double* o = out + t;
+    const double* s = seedX + t;
+    FirTileOf<Ops, Shape>(
+        x + t, taps,
+        length, [&](int m, V sum) __attribute__((always_inline)) { Ops::Store(o + std::ptrdiff_t{W} * m, sum); },
+        [&](int m) __attribute__((always_inline)) { return Ops::Mul(c, Ops::Load(s + std::ptrdiff_t{W} * m)); });
+  }
+}
+
+template <typename Ops, bool kSymmetric>
+ORVANE_ALWAYS_INLINE void SeededFir(const double* x, const double* taps, int length, const double* seedX,
+                                    double seedTap, int count, double* out) noexcept {
+  if constexpr (kSymmetric) {
+    if (length < kShortFirTaps) {
+      SeededFirTiles<Ops, ShortFirShape<Ops>>(x, taps, length, seedX, seedTap, count, out);
+      return;
+    }
+  }
+  SeededFirTiles<Ops, FirShape<Ops, kSymmetric>>(x, taps, length, seedX, seedTap, count, out);
+}
+
+// Both polyphase branches of a rate halving, summed: out[t] = branch 0 over x0 + branch 1 over x1, t < count,
+// in whole tiles (writes out[0 .. RoundUp(count, tile))). A single-tap branch costs one pass over the output,
+// not two; two longer branches take one pass each (summing both in one tile measured slower).
+template <typename Ops, bool kSymmetric>
+void HalvingFir(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1, int length1,
+                int count, double* out) noexcept {
+  if (length0 == 1 && length1 > 1) {
+    SeededFir<Ops, kSymmetric>(x1, taps1, length1, x0, taps0[0], count, out);
+  } else if (length1 == 1 && length0 > 1) {
+    SeededFir<Ops, kSymmetric>(x0, taps0, length0, x1, taps1[0], count, out);
+  } else {
+    Fir<Ops, kSymmetric, false>(x0, count, taps0, length0, out);
+    Fir<Ops, kSymmetric, true>(x1, count, taps1, length1, out);
+  }
 }
 
 // out[t] += add[t], t < count; touches nothing past them.

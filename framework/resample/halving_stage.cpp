@@ -63,10 +63,9 @@ int HalvingStage::Process(const double* input, int length, const double*& out) n
     std::memcpy(delayed.data() + (waiting - early), input + (length - early),
                 sizeof(double) * static_cast<std::size_t>(early));
   }
-  kernels->symmetricFir(odd.stream.data() + odd.start, pairs, odd.taps.data(), static_cast<int>(odd.taps.size()),
-                        output.data());
-  kernels->symmetricFirAdd(even.stream.data() + even.start, pairs, even.taps.data(), static_cast<int>(even.taps.size()),
-                           output.data());
+  kernels->halvingFir(odd.stream.data() + odd.start, odd.taps.data(), static_cast<int>(odd.taps.size()),
+                      even.stream.data() + even.start, even.taps.data(), static_cast<int>(even.taps.size()), pairs,
+                      output.data());
   for (Branch* branch : {&odd, &even}) {
     std::memmove(branch->stream.data(), branch->stream.data() + pairs,
                  sizeof(double) * static_cast<std::size_t>(history));

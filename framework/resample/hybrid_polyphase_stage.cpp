@@ -156,8 +156,8 @@ int HybridPolyphaseStage::Process(const double* input, int length, const double*
   }
   // The first block of taps over both input streams, odd then even.
   const int back = historyLength - (blockLength - 1);
-  kernels->fir(history.data() + back, pairs, filter->head[0].data(), blockLength, output.data());
-  kernels->firAdd(evenHistory.data() + back, pairs, filter->head[1].data(), blockLength, output.data());
+  kernels->halvingFirAny(history.data() + back, filter->head[0].data(), blockLength, evenHistory.data() + back,
+                         filter->head[1].data(), blockLength, pairs, output.data());
   for (int m = 0; m < pairs;) {
     const int n = std::min(pairs - m, blockLength - fill);
     kernels->addInto(tail.data() + fill, n, output.data() + m);

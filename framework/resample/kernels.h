@@ -35,11 +35,17 @@ struct Kernels {
   // same over branch 1; writes out[0 .. 2 RoundUp(count, tile)).
   void (*doublingFir)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
                       int length1, int count, double* out) noexcept;
-  // The same three for taps of any shape.
+  // Both branches of a rate halving, summed: out[t] = sum of taps0[i] x0[t + i] + the same over branch 1; writes
+  // out[0 .. RoundUp(count, tile)).
+  void (*halvingFir)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
+                     int length1, int count, double* out) noexcept;
+  // The same four for taps of any shape.
   void (*fir)(const double* x, int count, const double* taps, int length, double* out) noexcept;
   void (*firAdd)(const double* x, int count, const double* taps, int length, double* out) noexcept;
   void (*doublingFirAny)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
                          int length1, int count, double* out) noexcept;
+  void (*halvingFirAny)(const double* x0, const double* taps0, int length0, const double* x1, const double* taps1,
+                        int length1, int count, double* out) noexcept;
   // out[t] += add[t], t < count.
   void (*addInto)(const double* add, int count, double* out) noexcept;
 
