@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/resample/kernels.h"
+#include "tests/resample/noise.h"
 #include "tests/resample/simd_levels.h"
 
 namespace {
@@ -31,15 +32,7 @@ Spectrum Dft(const std::vector<double>& re, const std::vector<double>& im, int s
   return out;
 }
 
-std::vector<double> Noise(std::size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> v(n);
-  for (double& x : v) {
-    x = sample(random);
-  }
-  return v;
-}
+using orvane::test::Noise;
 
 class FftKernel : public ::testing::TestWithParam<orvane::simd::Level> {
 protected:

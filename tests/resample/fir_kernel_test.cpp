@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/resample/kernels.h"
+#include "tests/resample/noise.h"
 #include "tests/resample/simd_levels.h"
 
 namespace {
@@ -12,15 +13,7 @@ namespace {
 using r8b::detail::Kernels;
 using r8b::detail::kMaxFirTile;
 
-std::vector<double> Noise(int n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> v(static_cast<std::size_t>(n));
-  for (double& x : v) {
-    x = sample(random);
-  }
-  return v;
-}
+std::vector<double> Noise(int n, unsigned seed) { return orvane::test::Noise(static_cast<std::size_t>(n), seed); }
 
 std::vector<double> SymmetricTaps(int length, unsigned seed) {
   std::vector<double> taps = Noise(length, seed);

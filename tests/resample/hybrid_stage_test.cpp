@@ -8,6 +8,7 @@
 
 #include "framework/resample/hybrid_polyphase_stage.h"
 #include "framework/resample/kernels.h"
+#include "tests/resample/noise.h"
 #include "tests/resample/simd_levels.h"
 
 namespace {
@@ -17,15 +18,7 @@ using r8b::detail::HybridPolyphaseStage;
 constexpr int kBlock = 32;
 constexpr int kLongestCall = 71; // calls of 1 .. 71 inputs: every offset into a block, across two of them
 
-std::vector<double> Noise(std::size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> v(length);
-  for (double& x : v) {
-    x = sample(random);
-  }
-  return v;
-}
+using orvane::test::Noise;
 
 std::vector<double> SymmetricTaps(std::size_t length, unsigned seed) {
   std::vector<double> taps = Noise(length, seed);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/resample/noise.h"
 #include "tests/resample/response_measurement.h"
 #include "tests/resample/simd_levels.h"
 
@@ -26,16 +27,6 @@ constexpr Conversion kConversions[] = {
     {96000, 2, 37.5},
 };
 
-std::vector<double> Noise(std::size_t length) {
-  std::mt19937 random(17);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> v(length);
-  for (double& x : v) {
-    x = sample(random);
-  }
-  return v;
-}
-
 std::vector<double> Convert(Level kernel, double source, double target, double band, const std::vector<double>& input,
                             int block) {
   const orvane::test::ScopedSimdLevel level(kernel);
@@ -46,7 +37,7 @@ std::vector<double> Convert(Level kernel, double source, double target, double b
 // Every kernel computes the same stream as the baseline, to rounding: they differ only in the order of
 // their sums.
 TEST(ResamplerKernels, AgreeWithTheBaselineWithin1e12) {
-  const std::vector<double> input = Noise(20000);
+  const std::vector<double> input = orvane::test::Noise(20000, 17);
   for (const Conversion& c : kConversions) {
     const double high = c.hostRate * c.factor;
     for (const bool up : {true, false}) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/resample/noise.h"
 #include "tests/resample/response_measurement.h"
 #include "tests/resample/simd_levels.h"
 #include "tests/support/allocation_counter.h"
@@ -17,15 +18,7 @@ using r8b::PhaseResponse;
 
 constexpr double kAttenuationDb = 184.48;
 
-std::vector<double> Noise(std::size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> v(length);
-  for (double& x : v) {
-    x = sample(random);
-  }
-  return v;
-}
+using orvane::test::Noise;
 
 struct Ratio {
   double source;
