@@ -18,10 +18,8 @@ struct VectorMath {
   void (*divideBy)(double* x, double divisor, std::size_t frames) noexcept;
   // to[j] = 1 / from[j]
   void (*reciprocals)(const double* from, double* to, std::size_t frames) noexcept;
-  // x[j] = min(x[j] / divisor, cap), as std::min gives it
-  void (*divideCapped)(double* x, double divisor, double cap, std::size_t frames) noexcept;
-  // x[j] = min(max(|x[j]|, limit) / limit, cap): magnitudesAbove and then divideCapped, in one pass (a NaN sample
-  // gives the ratio at the limit)
+  // x[j] = min(max(|x[j]|, limit) / limit, cap), as std::min gives it, in one pass (a NaN sample gives the ratio
+  // at the limit)
   void (*peakRatios)(double* x, double limit, double cap, std::size_t frames) noexcept;
   // curve[j] = max(curve[j], SaturationReduction(|x[j]|, threshold, drive)) where |x[j]| >= threshold
   void (*keepLargerReduction)(const double* x, double* curve, std::size_t frames, double threshold,

@@ -52,15 +52,6 @@ void Reciprocals(const double* from, double* to, std::size_t frames) noexcept {
       });
 }
 
-void DivideCapped(double* x, double divisor, double cap, std::size_t frames) noexcept {
-  VectorsThenLanes(
-      frames, [&](auto ops, std::size_t j) __attribute__((always_inline)) {
-        using Ops = decltype(ops);
-        const auto quotient = Ops::Div(Ops::Load(x + j), Ops::Set1(divisor));
-        Ops::Store(x + j, Ops::Min(Ops::Set1(cap), quotient)); // std::min(quotient, cap)
-      });
-}
-
 // A vector wholly at or below the limit has the ratio at the limit in every lane, computed once before the
 // loop (the same division): quiet passages cost no divider time.
 void PeakRatios(double* x, double limit, double cap, std::size_t frames) noexcept {
@@ -278,9 +269,9 @@ void NarrowMaskedTwice(const double* from, std::uint32_t* first, std::uint32_t* 
 }
 
 constexpr VectorMath kTable{
-    &Divide,         &DivideBy,     &Reciprocals,      &DivideCapped,    &PeakRatios,      &KeepLargerReduction,
-    &SaturateStereo, &Interleave,   &Multiply,         &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,
-    &CleanAndHold,   &NarrowMasked, &NarrowMaskedTwice};
+    &Divide,       &DivideBy,         &Reciprocals,     &PeakRatios,      &KeepLargerReduction, &SaturateStereo,
+    &Interleave,   &Multiply,         &MultiplyClipped, &MagnitudesAbove, &RaiseToMagnitudes,   &CleanAndHold,
+    &NarrowMasked, &NarrowMaskedTwice};
 
 } // namespace
 

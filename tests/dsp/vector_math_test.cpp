@@ -57,10 +57,9 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
       v = std::abs(v) + 0.25;
     }
     for (const auto& [name, table] : TablesHere()) {
-      std::vector<double> divided = x, dividedBy = x, capped = positive, reciprocals(n), curve(n, 1.0);
+      std::vector<double> divided = x, dividedBy = x, reciprocals(n), curve(n, 1.0);
       table->divide(divided.data(), positive.data(), n);
       table->divideBy(dividedBy.data(), 3.0, n);
-      table->divideCapped(capped.data(), 0.3, 4.0, n);
       table->reciprocals(positive.data(), reciprocals.data(), n);
       table->keepLargerReduction(x.data(), curve.data(), n, 0.5, 1.7);
       for (std::size_t j = 0; j < n; ++j) {
@@ -71,7 +70,6 @@ TEST(VectorMath, EveryWidthGivesThePlainLoopsValuesBitForBit) {
         }
         ASSERT_TRUE(SameBits(divided[j], x[j] / positive[j])) << name << " divide " << j;
         ASSERT_TRUE(SameBits(dividedBy[j], x[j] / 3.0)) << name << " divideBy " << j;
-        ASSERT_TRUE(SameBits(capped[j], std::min(positive[j] / 0.3, 4.0))) << name << " divideCapped " << j;
         ASSERT_TRUE(SameBits(reciprocals[j], 1.0 / positive[j])) << name << " reciprocals " << j;
         ASSERT_TRUE(SameBits(curve[j], kept)) << name << " keepLargerReduction " << j << " of " << x[j];
       }
