@@ -196,11 +196,10 @@ Detector::Detector(std::vector<double>* gainReduction, std::size_t minAttack,
     : gainReduction(CheckedReduction(gainReduction, channels, maxFrames)), channels(channels),
       magnitudes(maxFrames, 0.0), alignDelay(DelayRoomFor(attackRange.second - attackRange.first, maxFrames),
                                              CheckedRange(minAttack, attackRange).second - minAttack),
-      peakHoldLength(ToHoldLength(minAttack, hold)), holdCounter(-1), heldPeak(0.0), nextPeak(0.0),
+      peakHoldLength(ToHoldLength(minAttack, hold)), envelope{-1, 0.0, 0.0, 0.0},
       stages(kStageCount, RunningMean(WindowFor(minAttack), attackRange.second / 3, maxFrames)),
-      releaseCoefficient(ReleaseCoefficientFor(minAttack)), envelope(0.0), threshold(1.0), attackRange(attackRange),
-      attack(minAttack), hold(hold), vectorMath(&ActiveVectorMath()),
-      envelopeStep(EnvelopeStepFor(orvane::simd::ActiveLevel())) {}
+      releaseCoefficient(ReleaseCoefficientFor(minAttack)), threshold(1.0), attackRange(attackRange), attack(minAttack),
+      hold(hold), vectorMath(&ActiveVectorMath()), envelopeStep(EnvelopeStepFor(orvane::simd::ActiveLevel())) {}
 
 bool Detector::PushMessage(const Message&) noexcept { return false; }
 
@@ -225,7 +224,7 @@ void Detector::SetAttack(std::size_t samples) noexcept {
   // Each stage's latest input is the release output or the previous stage's mean, taken before any
   // stage changes.
   double lastInputs[kStageCount];
-  lastInputs[0] = envelope;
+  lastInputs[0] = envelope.released;
   for (std::size_t k = 1; k < kStageCount; ++k) {
     lastInputs[k] = stages[k - 1].sum / static_cast<double>(stages[k - 1].window);
   }
@@ -242,18 +241,9 @@ void Detector::SetHold(std::size_t samples) noexcept {
 void Detector::ResizeHold() noexcept {
   const std::int32_t length = ToHoldLength(attack, hold);
   const std::int64_t moved =
-      static_cast<std::int64_t>(holdCounter) + static_cast<std::int64_t>(length) - peakHoldLength;
-  holdCounter = static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, 0, length));
+      static_cast<std::int64_t>(envelope.counter) + static_cast<std::int64_t>(length) - peakHoldLength;
+  envelope.counter = static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, 0, length));
   peakHoldLength = length;
-}
-
-void Detector::StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept {
-  EnvelopeState state{holdCounter, heldPeak, nextPeak, envelope};
-  envelopeStep(state, ratios, out, frames, peakHoldLength, releaseCoefficient);
-  holdCounter = state.counter;
-  heldPeak = state.held;
-  nextPeak = state.next;
-  envelope = state.released;
 }
 
 void Detector::Process(const ProcessContext& context) noexcept {
@@ -282,7 +272,7 @@ void Detector::Process(const ProcessContext& context) noexcept {
   vectorMath->peakRatios(ratio, limit, kMaxPeakRatio, frames);
 
   // Each stage depends only on the ones before it: the release over the whole block, then the smoothing.
-  StepEnvelope(reduction.data(), stages[0].Inputs(), frames);
+  envelopeStep(envelope, reduction.data(), stages[0].Inputs(), frames, peakHoldLength, releaseCoefficient);
   Smooth(stages, reduction.data(), frames, *vectorMath);
 
   const std::size_t outputs = context.output->GetNumChannels();

@@ -75,20 +75,15 @@ private:
   void SetHold(std::size_t samples) noexcept;
   // Keeps a hold in progress ending at the same distance from the new length's end, never below 0.
   void ResizeHold() noexcept;
-  // out[j] = the output of the peak hold and the release for the peak ratio ratios[j].
-  void StepEnvelope(const double* ratios, double* out, std::size_t frames) noexcept;
 
   std::vector<double>* gainReduction;              // owner's vector: reduction factor per frame
   std::size_t channels;                            // input channels linked
   std::vector<double> magnitudes;                  // the loudest channel's magnitude per frame
   DelayLine alignDelay;                            // delays the magnitudes by lookahead - attack
   std::int32_t peakHoldLength;                     // attack + hold, frames
-  std::int32_t holdCounter;                        // frames the held peak still lasts; -1 before any frame
-  double heldPeak;                                 // the held peak ratio
-  double nextPeak;                                 // largest ratio met while the current peak is held
+  EnvelopeState envelope;                          // the peak hold and the release, carried over blocks
   std::vector<RunningMean> stages;                 // the smoothing cascade, three stages
   double releaseCoefficient;                       // per-frame release factor
-  double envelope;                                 // output of the release stage
   double threshold;                                // linear threshold
   std::pair<std::size_t, std::size_t> attackRange; // smallest and largest attack (the lookahead)
   std::size_t attack;                              // current attack, frames
